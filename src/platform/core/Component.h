@@ -1,0 +1,125 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/core/Contact.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Time.h"
+
+namespace tl {
+
+class CloneMap;
+class Scene;
+class SceneObject;
+
+// Everything that sits on a scene object: engine parts (colliders, labels, sources) and the
+// game's behaviours. The scene calls the hooks at fixed moments of the frame (DESIGN.md).
+class Component {
+ public:
+  Component() = default;
+  // A copy (object templates) keeps the settings and the enabled flag, never the lifecycle.
+  Component(const Component& other) : enabled_(other.enabled_) {}
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  SceneObject& Object() const { return *object_; }
+  Scene& GetScene() const;
+  const Time& GetTime() const;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const;
+
+  // Lifecycle hooks.
+  virtual void OnCreate() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void OnFirstFrame() {}
+  virtual void OnFrame() {}
+  virtual void OnLateFrame() {}
+  virtual void OnPhysicsStep() {}
+  virtual void OnTriggerBegin(const Contact&) {}
+  virtual void OnTriggerLast(const Contact&) {}
+  virtual void OnCollisionBegin(const Contact&) {}
+  virtual void OnGui() {}
+  virtual void OnTeardown() {}
+
+  // Timed routines belong to the component that starts them and stop when its object goes.
+  void StartRoutine(Routine routine);
+  void StopAllRoutines();
+
+  // Calls after delay by method name (also used by animation events). The name must be one
+  // that CallMethod knows; an unknown name is logged as an error when it falls due.
+  void Invoke(const std::string& method, float delaySeconds);
+  void CancelInvoke();
+  // Runs a named method now; false when this component has no method of that name.
+  virtual bool CallMethod(std::string_view name) { (void)name; return false; }
+
+  // Object templates: a copy of this component, and the fix-up of references that pointed
+  // inside the copied hierarchy so they point inside the copy.
+  virtual std::unique_ptr<Component> Clone() const = 0;
+  virtual void RemapRefs(const CloneMap&) {}
+
+  virtual const char* TypeName() const { return "Component"; }
+
+ private:
+  friend class Scene;
+  friend class SceneObject;
+  SceneObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;   // OnCreate has run
+  bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+  bool started_ = false;   // OnFirstFrame has run
+  bool queuedStart_ = false;
+  size_t regIndex_ = 0;  // slot in the scene's component list
+};
+
+// Gives a component class its Clone(): a plain copy of every field.
+template <class Derived, class Base = Component>
+class Cloneable : public Base {
+ public:
+  using Base::Base;
+  std::unique_ptr<Component> Clone() const override {
+    return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+};
+
+// Dispatch table for CallMethod: `return CallFrom(this, name, {{"Dis", &T::Dis}});`
+template <class T>
+bool CallFrom(T* self, std::string_view name,
+              std::initializer_list<std::pair<std::string_view, void (T::*)()>> methods) {
+  for (const auto& m : methods) {
+    if (m.first == name) {
+      (self->*m.second)();
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace tl
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace tl {
+
+template <class T>
+Ref<T>::Ref(T* component)
+    : object_(component ? &static_cast<Component*>(component)->Object() : nullptr),
+      ptr_(component) {}
+
+template <class T>
+T* Ref<T>::operator->() const {
+  T* p = Get();
+  if (!p) {
+    std::fprintf(stderr, "fatal: use of a component whose object is gone\n");
+    std::abort();
+  }
+  return p;
+}
+
+}  // namespace tl

@@ -1,0 +1,457 @@
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/core/Camera.h"
+#include "platform/core/CloneMap.h"
+#include "platform/core/Log.h"
+
+namespace tl {
+
+// ---- handles -------------------------------------------------------------------------------
+
+ObjectRef::ObjectRef(SceneObject* object) {
+  if (!object) return;
+  scene_ = &object->GetScene();
+  index_ = object->index_;
+  generation_ = object->generation_;
+}
+
+SceneObject* ObjectRef::Get() const {
+  return scene_ ? scene_->Lookup(index_, generation_) : nullptr;
+}
+
+SceneObject* ObjectRef::operator->() const {
+  SceneObject* o = Get();
+  if (!o) {
+    std::fprintf(stderr, "fatal: use of a scene object that is gone\n");
+    std::abort();
+  }
+  return o;
+}
+
+// ---- objects -------------------------------------------------------------------------------
+
+Scene::Scene() = default;
+
+Scene::~Scene() {
+  for (auto& r : routines_) r.handle.destroy();
+  for (auto& r : newRoutines_) r.handle.destroy();
+  // Components are freed with their objects; systems last, since components may use them.
+  for (auto& slot : slots_) {
+    if (!slot.object) continue;
+    for (auto& c : slot.object->components_) c->OnTeardown();
+  }
+  for (auto& slot : slots_) {
+    if (!slot.object) continue;
+    for (auto& s : systems_) s->ObjectDestroyed(*slot.object);
+  }
+  for (auto& slot : slots_) slot.object.reset();
+  systems_.clear();
+}
+
+SceneObject* Scene::Lookup(uint32_t index, uint32_t generation) const {
+  if (index >= slots_.size()) return nullptr;
+  const Slot& s = slots_[index];
+  return (s.object && s.generation == generation) ? s.object.get() : nullptr;
+}
+
+SceneObject* Scene::NewObject(const std::string& name, SceneObject* parent) {
+  uint32_t index;
+  if (!freeSlots_.empty()) {
+    index = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& slot = slots_[index];
+  slot.object.reset(new SceneObject(this, index, slot.generation));
+  SceneObject* o = slot.object.get();
+  o->name_ = name;
+  ++liveObjects_;
+  if (parent) {
+    o->parent_ = parent;
+    parent->children_.push_back(o);
+    o->template_ = parent->template_;
+    o->activeInHierarchy_ = parent->activeInHierarchy_ && !o->template_;
+  }
+  return o;
+}
+
+SceneObject* Scene::CreateObject(const std::string& name, SceneObject* parent) {
+  return NewObject(name, parent);
+}
+
+SceneObject* Scene::CreateTemplate(const std::string& name) {
+  SceneObject* o = NewObject(name, nullptr);
+  o->template_ = true;
+  o->activeInHierarchy_ = false;
+  return o;
+}
+
+SceneObject* Scene::CloneTree(const SceneObject& src, SceneObject* parent, CloneMap& map) {
+  SceneObject* o = NewObject(src.name_, nullptr);
+  o->tag_ = src.tag_;
+  o->layer_ = src.layer_;
+  o->activeSelf_ = src.activeSelf_;
+  o->localPosition_ = src.localPosition_;
+  o->localRotation_ = src.localRotation_;
+  o->localScale_ = src.localScale_;
+  o->activeInHierarchy_ = false;  // activated as a whole once the copy is complete
+  if (parent) {
+    o->parent_ = parent;
+    parent->children_.push_back(o);
+  }
+  map.Add(&src, o);
+  for (const auto& c : src.components_) {
+    std::unique_ptr<Component> copy = c->Clone();
+    copy->object_ = o;
+    RegisterComponent(copy.get());
+    o->components_.push_back(std::move(copy));
+  }
+  for (const SceneObject* child : src.children_) CloneTree(*child, o, map);
+  return o;
+}
+
+void Scene::FinishCopy(SceneObject* root, CloneMap& map) {
+  std::vector<SceneObject*> stack{root};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    for (auto& c : o->components_) c->RemapRefs(map);
+    for (SceneObject* ch : o->children_) stack.push_back(ch);
+  }
+  root->MarkWorldDirty();
+  root->activeInHierarchy_ = false;
+  root->RefreshActive(root->parent_ ? root->parent_->activeInHierarchy_ : true);
+}
+
+SceneObject* Scene::Instantiate(const SceneObject& original, const glm::vec3& position,
+                                const glm::quat& rotation) {
+  CloneMap map;
+  SceneObject* o = CloneTree(original, nullptr, map);
+  o->localPosition_ = position;
+  o->localRotation_ = glm::normalize(rotation);
+  o->localScale_ = original.LossyScale();
+  FinishCopy(o, map);
+  return o;
+}
+
+SceneObject* Scene::Instantiate(const SceneObject& original, SceneObject* parent) {
+  CloneMap map;
+  SceneObject* o = CloneTree(original, parent, map);
+  FinishCopy(o, map);
+  return o;
+}
+
+void Scene::Destroy(SceneObject* object, float delay) {
+  if (!object) return;
+  if (delay > 0) {
+    delayedDestroys_.push_back({ObjectRef(object), delay});
+    return;
+  }
+  if (object->destroying_) return;
+  object->destroying_ = true;
+  toDestroy_.push_back(ObjectRef(object));
+}
+
+SceneObject* Scene::Find(const std::string& name) const {
+  for (const auto& s : slots_)
+    if (s.object && !s.object->destroying_ && s.object->name_ == name) return s.object.get();
+  return nullptr;
+}
+
+std::vector<SceneObject*> Scene::Roots() const {
+  std::vector<SceneObject*> out;
+  for (const auto& s : slots_)
+    if (s.object && !s.object->parent_) out.push_back(s.object.get());
+  return out;
+}
+
+int Scene::CountWithTag(const std::string& tag) const {
+  int n = 0;
+  for (const auto& s : slots_)
+    if (s.object && !s.object->template_ && !s.object->destroying_ && s.object->tag_ == tag) ++n;
+  return n;
+}
+
+Camera* Scene::MainCamera() const { return mainCameraObject_.Live() ? mainCamera_ : nullptr; }
+void Scene::SetMainCamera(Camera* camera) {
+  mainCamera_ = camera;
+  mainCameraObject_ = camera ? ObjectRef(&camera->Object()) : ObjectRef();
+}
+
+// ---- components ----------------------------------------------------------------------------
+
+void Scene::RegisterComponent(Component* c) {
+  c->regIndex_ = components_.size();
+  components_.push_back(c);
+}
+
+void Scene::ActivateComponent(Component* c) {
+  if (!begun_ || !c->object_->activeInHierarchy_) return;
+  if (!c->created_) {
+    c->created_ = true;
+    c->OnCreate();
+  }
+  if (c->enabled_ && !c->enabledCalled_ && c->object_->activeInHierarchy_) {
+    c->enabledCalled_ = true;
+    c->OnEnable();
+    if (!c->started_ && !c->queuedStart_) {
+      c->queuedStart_ = true;
+      pendingStart_.push_back(c);
+    }
+  }
+}
+
+void Scene::DeactivateComponent(Component* c) {
+  if (!c->enabledCalled_) return;
+  c->enabledCalled_ = false;
+  c->OnDisable();
+}
+
+void Scene::ActivateTree(SceneObject* o) {
+  if (!o->activeInHierarchy_) return;
+  for (size_t i = 0; i < o->components_.size(); ++i) ActivateComponent(o->components_[i].get());
+  for (size_t i = 0; i < o->children_.size(); ++i) ActivateTree(o->children_[i]);
+}
+
+void Scene::Begin() {
+  if (begun_) return;
+  begun_ = true;
+  // Objects made before Begin were built with every flag already in place; walk them in
+  // creation order so the hubs publish themselves before anyone's first frame.
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c) ActivateComponent(c);
+  }
+}
+
+template <class F>
+void Scene::ForEachRunnable(F&& f) {
+  const size_t n = components_.size();  // components made during the phase wait a frame
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->enabled_ && c->object_->activeInHierarchy_) f(c);
+  }
+}
+
+// ---- routines and calls after delay --------------------------------------------------------
+
+bool Scene::ResumeRoutine(RoutineEntry& r) {
+  r.handle.promise().wait = Routine::Wait::None;
+  r.handle.resume();
+  auto& p = r.handle.promise();
+  if (p.error) {
+    try {
+      std::rethrow_exception(p.error);
+    } catch (const std::exception& e) {
+      Log::Error(std::string("routine stopped: ") + e.what());
+    } catch (...) {
+      Log::Error("routine stopped by an unknown exception");
+    }
+    return false;
+  }
+  if (r.handle.done()) return false;
+  r.waitLeft = p.wait == Routine::Wait::Seconds ? p.seconds : 0;
+  return true;
+}
+
+void Scene::StartRoutine(Component* owner, Routine routine) {
+  if (!routine.Valid()) return;
+  RoutineEntry r{routine.Release(), owner, ObjectRef(&owner->Object()), 0};
+  if (ResumeRoutine(r))
+    newRoutines_.push_back(r);  // joins the list after the current tick
+  else
+    r.handle.destroy();
+}
+
+void Scene::StopRoutines(const Component* owner) {
+  for (auto* list : {&routines_, &newRoutines_}) {
+    for (auto& r : *list)
+      if (r.owner == owner && r.handle) {
+        r.handle.destroy();
+        r.handle = {};
+      }
+  }
+}
+
+void Scene::Invoke(Component* owner, const std::string& method, float delay) {
+  invokes_.push_back({owner, ObjectRef(&owner->Object()), method, delay});
+}
+
+void Scene::CancelInvokes(const Component* owner) {
+  for (auto& inv : invokes_)
+    if (inv.owner == owner) inv.owner = nullptr;
+}
+
+void Scene::ProcessRoutinesAndInvokes() {
+  const float dt = time_.delta;
+  routines_.insert(routines_.end(), newRoutines_.begin(), newRoutines_.end());
+  newRoutines_.clear();
+  // Index loop: a resumed routine may start others (they go to newRoutines_).
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    RoutineEntry& r = routines_[i];
+    if (!r.handle) continue;
+    if (!r.ownerObject.Live()) {
+      r.handle.destroy();
+      r.handle = {};
+      continue;
+    }
+    const Routine::Wait w = r.handle.promise().wait;
+    if (w == Routine::Wait::Seconds) {
+      r.waitLeft -= dt;
+      if (r.waitLeft > 0) continue;
+    }
+    RoutineEntry copy = r;
+    const bool alive = ResumeRoutine(copy);
+    RoutineEntry& again = routines_[i];  // the vector did not grow, but keep it explicit
+    if (!again.handle) continue;         // stopped from inside its own step
+    if (alive) {
+      again.waitLeft = copy.waitLeft;
+    } else {
+      again.handle.destroy();
+      again.handle = {};
+    }
+  }
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                 [](const RoutineEntry& r) { return !r.handle; }),
+                  routines_.end());
+
+  // Calls after delay: those due now run; new ones scheduled by them wait for the next frame.
+  std::vector<PendingInvoke> due;
+  for (auto& inv : invokes_) {
+    if (!inv.owner) continue;
+    inv.left -= dt;
+    if (inv.left <= 0) {
+      due.push_back(inv);
+      inv.owner = nullptr;
+    }
+  }
+  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
+                                [](const PendingInvoke& p) { return !p.owner; }),
+                 invokes_.end());
+  for (auto& inv : due) {
+    if (!inv.ownerObject.Live() || inv.ownerObject->IsDestroying()) continue;
+    if (!inv.owner->CallMethod(inv.method))
+      Log::Error("no method \"" + inv.method + "\" on " + inv.ownerObject->Name() + " (" +
+                 inv.owner->TypeName() + ")");
+  }
+
+  for (auto& d : delayedDestroys_) {
+    d.left -= dt;
+    if (d.left <= 0) {
+      Destroy(d.object.Get());
+      d.object = ObjectRef();
+    }
+  }
+  delayedDestroys_.erase(std::remove_if(delayedDestroys_.begin(), delayedDestroys_.end(),
+                                        [](const PendingDestroy& d) { return !d.object.Live(); }),
+                         delayedDestroys_.end());
+}
+
+// ---- the frame -----------------------------------------------------------------------------
+
+void Scene::RunFixedSteps() {
+  fixedAccumulator_ += static_cast<double>(time_.delta);
+  // A small tolerance so that 0.02 s of accumulated frame time runs one step, not zero.
+  while (fixedAccumulator_ + 1e-7 >= Time::kFixedStep) {
+    fixedAccumulator_ -= Time::kFixedStep;
+    ForEachRunnable([](Component* c) { c->OnPhysicsStep(); });
+    for (auto& s : systems_) s->PhysicsStep(*this, Time::kFixedStep);
+  }
+  if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+}
+
+void Scene::ProcessStarts() {
+  // First-frame steps; one made during another's first frame runs in this same pass.
+  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    Component* c = pendingStart_[i];
+    if (!c) continue;
+    if (c->object_->destroying_ || !c->enabled_ || !c->object_->activeInHierarchy_) {
+      c->queuedStart_ = false;  // queued again when it is next enabled
+      continue;
+    }
+    c->started_ = true;
+    c->queuedStart_ = false;
+    c->OnFirstFrame();
+  }
+  pendingStart_.clear();
+}
+
+void Scene::Step(float dt) {
+  if (!begun_) Begin();
+  if (dt < 0) dt = 0;
+  time_.frame += 1;
+  time_.unscaledDelta = dt;
+  time_.delta = dt * time_.scale;
+  time_.time += time_.delta;
+  time_.unscaledTime += dt;
+
+  RunFixedSteps();                                            // 1
+  ProcessStarts();                                            // 2
+  ForEachRunnable([](Component* c) { c->OnFrame(); });        // 3
+  ProcessRoutinesAndInvokes();                                // 4
+  for (auto& s : systems_) s->AnimatePhase(*this);            // 5
+  ForEachRunnable([](Component* c) { c->OnLateFrame(); });    // 6
+  ProcessDestroys();                                          // 7
+}
+
+void Scene::RunGuiPass() {
+  ForEachRunnable([](Component* c) { c->OnGui(); });
+}
+
+void Scene::ProcessDestroys() {
+  // Destroying may destroy more (teardown hooks); loop until settled.
+  while (!toDestroy_.empty()) {
+    std::vector<ObjectRef> batch;
+    batch.swap(toDestroy_);
+    for (auto& ref : batch)
+      if (SceneObject* o = ref.Get()) FreeObject(o);
+  }
+  if (deadComponents_ > 256 && deadComponents_ * 4 > components_.size()) {
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
+                      components_.end());
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->regIndex_ = i;
+    deadComponents_ = 0;
+  }
+}
+
+void Scene::FreeObject(SceneObject* o) {
+  // Children first, while the parent link still exists.
+  while (!o->children_.empty()) FreeObject(o->children_.back());
+  for (auto& c : o->components_) {
+    DeactivateComponent(c.get());
+    if (c->created_) c->OnTeardown();
+    StopRoutines(c.get());
+    CancelInvokes(c.get());
+  }
+  for (auto& s : systems_) s->ObjectDestroyed(*o);
+  for (auto& c : o->components_) {
+    if (c->regIndex_ < components_.size() && components_[c->regIndex_] == c.get()) {
+      components_[c->regIndex_] = nullptr;
+      ++deadComponents_;
+    }
+    if (c->queuedStart_)
+      std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(),
+                   static_cast<Component*>(nullptr));
+  }
+  if (o->parent_) {
+    auto& sib = o->parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
+    o->parent_ = nullptr;
+  }
+  if (mainCamera_ && &mainCamera_->Object() == o) mainCamera_ = nullptr;
+  Slot& slot = slots_[o->index_];
+  const uint32_t index = o->index_;
+  slot.object.reset();
+  ++slot.generation;
+  freeSlots_.push_back(index);
+  --liveObjects_;
+}
+
+}  // namespace tl

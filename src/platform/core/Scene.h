@@ -1,0 +1,167 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/Random.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/SceneSystem.h"
+#include "platform/core/Time.h"
+
+namespace tl {
+
+class Camera;
+
+// The scene: owns every object, runs the frame loop in the order of DESIGN.md, and keeps the
+// timed routines, the calls after delay and the deferred destructions.
+class Scene {
+ public:
+  Scene();
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // Objects. While the scene is being built (before Begin) creation and enabling steps wait;
+  // afterwards they run inside the call that makes the object.
+  SceneObject* CreateObject(const std::string& name, SceneObject* parent = nullptr);
+  // A template is kept for copies only: it and its children never run, collide or draw.
+  SceneObject* CreateTemplate(const std::string& name);
+  // Copies an object (a template or any scene object) with all children and components.
+  SceneObject* Instantiate(const SceneObject& original, const glm::vec3& position,
+                           const glm::quat& rotation);
+  // Copy placed under `parent` keeping the original's local layout.
+  SceneObject* Instantiate(const SceneObject& original, SceneObject* parent);
+  // Deferred to the end of the frame (or after `delay` scaled seconds), children included.
+  void Destroy(SceneObject* object, float delay = 0);
+  void Destroy(const ObjectRef& object, float delay = 0) { Destroy(object.Get(), delay); }
+
+  SceneObject* Find(const std::string& name) const;  // first live object of that name
+  std::vector<SceneObject*> Roots() const;
+  size_t ObjectCount() const { return liveObjects_; }
+  int CountWithTag(const std::string& tag) const;
+  template <class T>
+  std::vector<T*> FindAll() const {  // every component of type T on a non-template object
+    std::vector<T*> out;
+    for (Component* c : components_)
+      if (c && !c->Object().IsTemplate())
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+  }
+  template <class F>
+  void ForEachObject(F&& f) const {
+    for (const auto& slot : slots_)
+      if (slot.object) f(*slot.object);
+  }
+
+  // Runs every creation and enabling step of the objects made so far.
+  void Begin();
+  bool Begun() const { return begun_; }
+  // One whole frame of `dt` real seconds.
+  void Step(float dt);
+  // The GUI pass (immediate-mode labels); the renderer calls it while drawing.
+  void RunGuiPass();
+
+  Time& GetTime() { return time_; }
+  const Time& GetTime() const { return time_; }
+  void SetTimeScale(float s) { time_.scale = s < 0 ? 0 : s; }
+  Random& Rng() { return Random::Global(); }
+
+  // The screen the main camera draws on, in pixels.
+  glm::ivec2 ScreenSize() const { return screenSize_; }
+  void SetScreenSize(glm::ivec2 size) { screenSize_ = size; }
+  Camera* MainCamera() const;
+  void SetMainCamera(Camera* camera);
+
+  // Engine services.
+  template <class T, class... Args>
+  T* AddSystem(Args&&... args) {
+    auto s = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = s.get();
+    systems_.push_back(std::move(s));
+    return raw;
+  }
+  template <class T>
+  T* System() const {
+    for (const auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  // Used by Component.
+  void StartRoutine(Component* owner, Routine routine);
+  void StopRoutines(const Component* owner);
+  void Invoke(Component* owner, const std::string& method, float delay);
+  void CancelInvokes(const Component* owner);
+  size_t RunningRoutines() const { return routines_.size() + newRoutines_.size(); }
+  size_t PendingInvokes() const { return invokes_.size(); }
+
+  // Used by SceneObject and Component.
+  SceneObject* Lookup(uint32_t index, uint32_t generation) const;
+  void RegisterComponent(Component* c);
+  void ActivateComponent(Component* c);    // creation (once) and enabling
+  void DeactivateComponent(Component* c);  // disabling
+
+ private:
+  struct Slot {
+    std::unique_ptr<SceneObject> object;
+    uint32_t generation = 1;
+  };
+  struct RoutineEntry {
+    Routine::Handle handle;
+    Component* owner;
+    ObjectRef ownerObject;
+    float waitLeft = 0;
+  };
+  struct PendingInvoke {
+    Component* owner;
+    ObjectRef ownerObject;
+    std::string method;
+    float left;
+  };
+  struct PendingDestroy {
+    ObjectRef object;
+    float left;
+  };
+
+  SceneObject* NewObject(const std::string& name, SceneObject* parent);
+  SceneObject* CloneTree(const SceneObject& src, SceneObject* parent, CloneMap& map);
+  void FinishCopy(SceneObject* root, CloneMap& map);
+  void ActivateTree(SceneObject* o);
+  bool ResumeRoutine(RoutineEntry& r);  // false when finished
+  void RunFixedSteps();
+  void ProcessStarts();
+  void ProcessRoutinesAndInvokes();
+  void ProcessDestroys();
+  void FreeObject(SceneObject* o);
+  template <class F>
+  void ForEachRunnable(F&& f);
+
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> freeSlots_;
+  size_t liveObjects_ = 0;
+  std::vector<Component*> components_;  // creation order; nullptr where one was freed
+  size_t deadComponents_ = 0;
+  std::vector<Component*> pendingStart_;
+  std::vector<RoutineEntry> routines_;
+  std::vector<RoutineEntry> newRoutines_;
+  std::vector<PendingInvoke> invokes_;
+  std::vector<PendingDestroy> delayedDestroys_;
+  std::vector<ObjectRef> toDestroy_;
+  std::vector<std::unique_ptr<SceneSystem>> systems_;
+  Time time_;
+  double fixedAccumulator_ = 0;
+  bool begun_ = false;
+  glm::ivec2 screenSize_{540, 960};
+  ObjectRef mainCameraObject_;
+  Camera* mainCamera_ = nullptr;
+  friend class SceneObject;
+};
+
+}  // namespace tl
