@@ -10,6 +10,9 @@
 
 namespace tl {
 
+// Waits of n frames of 1/n s must end on the n-th frame despite float rounding.
+constexpr float kTimeTolerance = 1e-5f;
+
 // ---- handles -------------------------------------------------------------------------------
 
 ObjectRef::ObjectRef(SceneObject* object) {
@@ -270,6 +273,19 @@ void Scene::StartRoutine(Component* owner, Routine routine) {
     r.handle.destroy();
 }
 
+size_t Scene::RunningRoutines() const {
+  size_t n = 0;
+  for (auto* list : {&routines_, &newRoutines_})
+    for (auto& r : *list) n += r.handle ? 1 : 0;
+  return n;
+}
+
+size_t Scene::PendingInvokes() const {
+  size_t n = 0;
+  for (auto& inv : invokes_) n += inv.owner ? 1 : 0;
+  return n;
+}
+
 void Scene::StopRoutines(const Component* owner) {
   for (auto* list : {&routines_, &newRoutines_}) {
     for (auto& r : *list)
@@ -305,7 +321,7 @@ void Scene::ProcessRoutinesAndInvokes() {
     const Routine::Wait w = r.handle.promise().wait;
     if (w == Routine::Wait::Seconds) {
       r.waitLeft -= dt;
-      if (r.waitLeft > 0) continue;
+      if (r.waitLeft > kTimeTolerance) continue;
     }
     RoutineEntry copy = r;
     const bool alive = ResumeRoutine(copy);
@@ -327,7 +343,7 @@ void Scene::ProcessRoutinesAndInvokes() {
   for (auto& inv : invokes_) {
     if (!inv.owner) continue;
     inv.left -= dt;
-    if (inv.left <= 0) {
+    if (inv.left <= kTimeTolerance) {
       due.push_back(inv);
       inv.owner = nullptr;
     }
@@ -344,7 +360,7 @@ void Scene::ProcessRoutinesAndInvokes() {
 
   for (auto& d : delayedDestroys_) {
     d.left -= dt;
-    if (d.left <= 0) {
+    if (d.left <= kTimeTolerance) {
       Destroy(d.object.Get());
       d.object = ObjectRef();
     }
@@ -392,6 +408,9 @@ void Scene::Step(float dt) {
   time_.time += time_.delta;
   time_.unscaledTime += dt;
 
+  // First-frame steps also run before the fixed steps, so a behaviour's first step comes
+  // before its first physics step; a behaviour enabled during the fixed steps gets it at 2.
+  ProcessStarts();
   RunFixedSteps();                                            // 1
   ProcessStarts();                                            // 2
   ForEachRunnable([](Component* c) { c->OnFrame(); });        // 3

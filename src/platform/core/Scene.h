@@ -99,8 +99,8 @@ class Scene {
   void StopRoutines(const Component* owner);
   void Invoke(Component* owner, const std::string& method, float delay);
   void CancelInvokes(const Component* owner);
-  size_t RunningRoutines() const { return routines_.size() + newRoutines_.size(); }
-  size_t PendingInvokes() const { return invokes_.size(); }
+  size_t RunningRoutines() const;
+  size_t PendingInvokes() const;
 
   // Used by SceneObject and Component.
   SceneObject* Lookup(uint32_t index, uint32_t generation) const;
