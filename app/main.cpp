@@ -1,1 +1,19 @@
-int main() { return 0; }
+#include <cstdio>
+
+#include "Desktop.h"
+#include "Headless.h"
+#include "Options.h"
+
+int main(int argc, char** argv) {
+  Options options;
+  std::string error;
+  if (!ParseOptions(argc, argv, options, error)) {
+    std::fprintf(stderr, "timberlane: %s\n", error.c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(UsageText(), stdout);
+    return 0;
+  }
+  return options.headless ? RunHeadless(options) : RunDesktop(options);
+}

@@ -19,6 +19,19 @@ float Wrap360(float deg) {
   if (r >= 360.0f) r -= 360.0f;
   return r;
 }
+// Inverse of a parent's world matrix that stays finite when the parent is scaled to zero on
+// some axis (a pop-up growing from scale 0): such an axis is taken as scale 1.
+glm::mat4 SafeInverse(const SceneObject& parent) {
+  const glm::mat4& m = parent.WorldMatrix();
+  if (std::fabs(glm::determinant(m)) > 1e-12f) return glm::inverse(m);
+  glm::vec3 s = parent.LossyScale();
+  for (int i = 0; i < 3; ++i)
+    if (std::fabs(s[i]) < 1e-6f) s[i] = 1;
+  const glm::mat4 safe = glm::translate(glm::mat4(1), parent.Position()) *
+                         glm::mat4_cast(parent.Rotation()) * glm::scale(glm::mat4(1), s);
+  return glm::inverse(safe);
+}
+
 }  // namespace
 
 glm::quat QuatFromEuler(const glm::vec3& d) {
@@ -111,7 +124,7 @@ void SceneObject::SetPosition(const glm::vec3& world) {
     SetLocalPosition(world);
     return;
   }
-  const glm::mat4 inv = glm::inverse(parent_->WorldMatrix());
+  const glm::mat4 inv = SafeInverse(*parent_);
   SetLocalPosition(glm::vec3(inv * glm::vec4(world, 1)));
 }
 
@@ -164,7 +177,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
   if (parent_) parent_->children_.push_back(this);
   if (keepWorld) {
     if (parent_) {
-      const glm::mat4 inv = glm::inverse(parent_->WorldMatrix());
+      const glm::mat4 inv = SafeInverse(*parent_);
       localPosition_ = glm::vec3(inv * glm::vec4(wp, 1));
       localRotation_ = glm::normalize(glm::inverse(parent_->Rotation()) * wr);
       const glm::vec3 ps = parent_->LossyScale();

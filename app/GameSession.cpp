@@ -1,0 +1,58 @@
+#include "GameSession.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "content/KeyMap.h"
+#include "content/SceneConfig.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Gui.h"
+
+bool GameSession::Start(const Options& options, tl::AudioBackend audio, std::string& error) {
+  tl::Random::Global().Seed(options.seed);
+  const std::string contentDir =
+      options.contentDir.empty() ? content::DefaultContentDir() : options.contentDir;
+  content::SceneConfig config;
+  if (!content::LoadSceneConfig(contentDir + "/scene.json", config, error)) return false;
+
+  const std::string dir = options.saveDir.empty() ? tl::Prefs::DefaultDir() : options.saveDir;
+  prefs_ = tl::Prefs::Open(dir);
+  tl::Prefs::SetActive(prefs_.get());
+  if (!options.prefsImport.empty()) {
+    std::ifstream in(options.prefsImport);
+    if (!in) {
+      error = "--prefs-import " + options.prefsImport + ": cannot be read";
+      return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const nlohmann::json doc = nlohmann::json::parse(ss.str(), nullptr, false);
+    std::string why;
+    if (doc.is_discarded() || !prefs_->FromJson(doc, &why)) {
+      error = "--prefs-import " + options.prefsImport + ": " + (why.empty() ? "not JSON" : why);
+      return false;
+    }
+  }
+
+  scene_ = std::make_unique<tl::Scene>();
+  scene_->SetScreenSize({options.width, options.height});
+  content::BuildOptions build;
+  build.audio = audio;
+  if (!content::BuildScene(*scene_, config, build, built_, error)) return false;
+  content::MapDesktopKeys(*built_.input);
+  scene_->Begin();
+  return true;
+}
+
+void GameSession::Step(float dt) {
+  built_.input->BeginFrame();
+  scene_->Step(dt);
+}
+
+void GameSession::Finish() {
+  if (prefs_) prefs_->Flush();
+}

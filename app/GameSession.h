@@ -1,0 +1,27 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "Options.h"
+#include "content/SceneBuilder.h"
+#include "platform/core/Scene.h"
+#include "platform/prefs/Prefs.h"
+
+// One run of the game: the store, the scene with its content, and stepping a frame. Shared
+// by the headless runner and the desktop game.
+class GameSession {
+ public:
+  // Opens the store and builds the scene. Returns false with a message on bad content or a
+  // bad import file.
+  bool Start(const Options& options, tl::AudioBackend audio, std::string& error);
+  void Step(float dt);  // input frame, scene frame, GUI pass
+  void Finish();        // flushes the store
+  tl::Scene& GetScene() { return *scene_; }
+  content::BuiltScene& Built() { return built_; }
+  tl::Prefs& Store() { return *prefs_; }
+
+ private:
+  std::unique_ptr<tl::Prefs> prefs_;
+  std::unique_ptr<tl::Scene> scene_;
+  content::BuiltScene built_;
+};

@@ -1,0 +1,110 @@
+#include "StateDump.h"
+
+#include <map>
+
+#include "game/chopping/CharacterAction.h"
+#include "game/chopping/PlayerAnimaterScript.h"
+#include "game/chopping/Tree.h"
+#include "game/characters/CameraController.h"
+#include "game/core/GameManager.h"
+#include "platform/ads/SimulatedAdService.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/ui/UiText.h"
+
+namespace {
+
+using nlohmann::json;
+
+json Vec(const glm::vec3& v) { return json::array({v.x, v.y, v.z}); }
+
+json ActionFields(const game::CharacterAction& a) {
+  return {{"actionButonName", a.actionButonName},
+          {"actionAnimatorTrigger", a.actionAnimatorTrigger},
+          {"CanDoAction", a.CanDoAction},
+          {"CanBeIdle", a.CanBeIdle},
+          {"IsTreeNear", a.IsTreeNear},
+          {"isGetNewLook", a.isGetNewLook},
+          {"targetLook", Vec(a.targetLook)},
+          {"CutSpeed", a.CutSpeed},
+          {"IsElectricSawOn", a.IsElectricSawOn},
+          {"IsSpinOn", a.IsSpinOn},
+          {"IsFlyMoodOn", a.IsFlyMoodOn},
+          {"currentSwipeValue", a.currentSwipeValue},
+          {"flySpeed", a.flySpeed},
+          {"FlyYPos", a.FlyYPos},
+          {"MaxFlyTime", a.MaxFlyTime},
+          {"currentFlyTime", a.currentFlyTime},
+          {"IsSharpning", a.IsSharpning},
+          {"AxeColider", a.AxeColider ? json(a.AxeColider->Enabled()) : json(nullptr)}};
+}
+
+}  // namespace
+
+json StateDump::Snapshot(const std::string& label) {
+  json j;
+  const tl::Time& t = scene_.GetTime();
+  j["label"] = label;
+  j["frame"] = t.frame + 1;  // frames stepped so far
+  j["time"] = t.time;
+  j["timeScale"] = t.scale;
+  j["player"] = {{"position", built_.player ? Vec(built_.player->Position()) : json(nullptr)}};
+  if (game::GameManager* gm = game::GameManager::Instance) j["GameManager"] = gm->DumpFields();
+  tl::Prefs& prefs = tl::Prefs::Active();
+  j["prefs"] = {{"ints", prefs.Ints()}, {"floats", prefs.Floats()}};
+
+  json hud = json::object();
+  for (tl::UiText* text : scene_.FindAll<tl::UiText>())
+    hud[text->Object().Name()] = {{"text", text->Text()}, {"shown", text->Object().ActiveInHierarchy()}};
+  j["hud"] = hud;
+
+  json objects = json::object();
+  for (const tl::ObjectRef& ref : built_.referenced)
+    if (tl::SceneObject* o = ref.Get()) objects[o->Name()] = o->ActiveSelf();
+  j["objects"] = objects;
+
+  std::map<std::string, int> tags;
+  scene_.ForEachObject([&](tl::SceneObject& o) {
+    if (!o.IsTemplate() && !o.IsDestroying() && o.Tag() != "Untagged") ++tags[o.Tag()];
+  });
+  j["tags"] = tags;
+
+  auto* pas = game::PlayerAnimaterScript::Instance;
+  if (pas && pas->_ActionScript) j["CharacterAction"] = ActionFields(*pas->_ActionScript);
+  json trees = json::array();
+  for (game::Tree* tree : scene_.FindAll<game::Tree>()) {
+    if (tree->Object().IsDestroying()) continue;
+    trees.push_back({{"position", Vec(tree->Object().Position())},
+                     {"_TypeName", tree->_TypeName},
+                     {"Key", tree->Key},
+                     {"Health", tree->Health},
+                     {"PowerIndex", tree->PowerIndex}});
+  }
+  j["trees"] = trees;
+  if (pas) {
+    auto shown = [](const tl::ObjectRef& o) { return o.Live() ? json(o->ActiveSelf()) : json(nullptr); };
+    j["tools"] = {{"Axe", shown(pas->Axe)},
+                  {"ChainSaw", shown(pas->ChainSaw)},
+                  {"Scythe", shown(pas->Scythe)},
+                  {"GrassMover", shown(pas->GrassMover)},
+                  {"BroomStick", shown(pas->BroomStick)}};
+  }
+  if (game::CameraController* cam = game::CameraController::Instance)
+    j["camera"] = {{"position", Vec(cam->Object().Position())}, {"minZ", cam->minZ}};
+
+  json sounds = json::array();
+  if (tl::AudioSystem* audio = scene_.System<tl::AudioSystem>())
+    for (const tl::PlayRecord& r : audio->TakeRecords())
+      sounds.push_back({{"source", r.source}, {"clip", r.clip}, {"action", r.action}, {"muted", r.muted}});
+  j["sounds"] = sounds;
+  json ads = json::array();
+  if (tl::SimulatedAdService* service = scene_.System<tl::SimulatedAdService>())
+    for (const tl::AdEventRecord& r : service->TakeRecords())
+      ads.push_back({{"kind", r.kind}, {"event", r.event}, {"message", r.message}});
+  j["ads"] = ads;
+
+  j["log"] = tl::Log::Since(logCursor_);
+  return j;
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "content/SceneBuilder.h"
+
+namespace tl {
+class Scene;
+}
+
+// Snapshots of the running game for the runner's --dump-state file: one JSON object per
+// snapshot with the keys the tools that read these files rely on.
+class StateDump {
+ public:
+  StateDump(tl::Scene& scene, const content::BuiltScene& built) : scene_(scene), built_(built) {}
+  nlohmann::json Snapshot(const std::string& label);
+
+ private:
+  tl::Scene& scene_;
+  const content::BuiltScene& built_;
+  std::size_t logCursor_ = 0;
+};

@@ -1,0 +1,48 @@
+#pragma once
+#include "platform/core/Component.h"
+
+namespace content {
+
+// Scene-side helpers that belong to the content, not to the game's rules.
+
+// Fades its object's group out after a while each time it is shown, then hides it
+// (the logo splash).
+class FadeOutAfter : public tl::Cloneable<FadeOutAfter> {
+ public:
+  float hold = 1.5f;
+  float fade = 0.6f;
+  void OnEnable() override;
+  const char* TypeName() const override { return "FadeOutAfter"; }
+};
+
+// Counts "3", "2", "1", "GO!" on the label of its object while it is shown (the cut scene's
+// countdown, four seconds).
+class CountDownLabel : public tl::Cloneable<CountDownLabel> {
+ public:
+  void OnEnable() override { elapsed_ = 0; }
+  void OnFrame() override;
+  const char* TypeName() const override { return "CountDownLabel"; }
+
+ private:
+  float elapsed_ = 0;
+};
+
+}  // namespace content
+
+namespace content {
+
+// Names the current land's tool on the upgrade button ("AXE" or "SCYTHE").
+class UpgradeButtonLabel : public tl::Cloneable<UpgradeButtonLabel> {
+ public:
+  void OnFrame() override;
+  const char* TypeName() const override { return "UpgradeButtonLabel"; }
+};
+
+// Follows the drag of the on-screen stick it sits under.
+class StickKnob : public tl::Cloneable<StickKnob> {
+ public:
+  void OnLateFrame() override;
+  const char* TypeName() const override { return "StickKnob"; }
+};
+
+}  // namespace content

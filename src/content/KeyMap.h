@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tl {
+class Input;
+}
+
+namespace content {
+
+// Desktop keys for the HUD's named buttons (WASD and the arrow keys drive the move stick).
+struct KeyBinding {
+  int glfwKey;
+  const char* keyName;
+  const char* button;
+};
+const std::vector<KeyBinding>& DesktopKeys();
+void MapDesktopKeys(tl::Input& input);
+
+}  // namespace content

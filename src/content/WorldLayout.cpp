@@ -1,0 +1,223 @@
+// The world: tree templates, floor and side walls, mountains, cave and gates, the companion,
+// coins, the fly cave and the cut scene's ground.
+#include "content/BuildContext.h"
+#include "content/ContentBehaviours.h"
+#include "content/Looks.h"
+#include "content/Sprites.h"
+#include "game/characters/CutSceneScript.h"
+#include "game/characters/ManScript.h"
+#include "game/characters/Player.h"
+#include "game/chopping/Tree.h"
+#include "game/core/GameManager.h"
+#include "game/world/Mountain.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/SpriteRenderer.h"
+
+namespace content {
+
+namespace {
+
+constexpr int kTreeLayer = 11;  // the layer the man-help tap ray looks for (mask 2048)
+
+tl::SceneObject* MeshObject(tl::Scene& scene, tl::SceneObject* parent, const std::string& name,
+                            const tl::MeshRef& mesh, glm::vec3 at = glm::vec3(0)) {
+  tl::SceneObject* o = scene.CreateObject(name, parent);
+  o->SetLocalPosition(at);
+  o->Add<tl::MeshRenderer>(mesh);
+  return o;
+}
+
+tl::BoxCollider* Box(tl::SceneObject* o, glm::vec3 center, glm::vec3 size, bool trigger) {
+  auto* b = o->Add<tl::BoxCollider>();
+  b->center = center;
+  b->size = size;
+  b->isTrigger = trigger;
+  return b;
+}
+
+// A tree template: the whole tree with its trigger (tagged "Tree", on the tap layer) that
+// reaches a little beyond its solid trunk, so contact lasts while the player stands against
+// it; the broken model (hidden) holds the stump and the pieces.
+tl::SceneObject* TreeTemplate(tl::Scene& scene, const TreeTypeConfig& type, glm::vec4& iconColor) {
+  const TreeLook look = MakeTreeLook(type.look);
+  iconColor = look.iconColor;
+  tl::SceneObject* t = scene.CreateTemplate("Tree" + type.color);
+  t->SetTag("Tree");
+  t->SetLayer(kTreeLayer);
+  auto* whole = t->Add<tl::MeshRenderer>(look.intact);
+  whole->castsBlobShadow = true;
+  whole->blobRadius = 0.45f * look.width;
+  const float reach = look.width * 0.55f + 0.45f;
+  Box(t, {0, look.height / 2, 0}, {reach * 2, look.height, reach * 2}, true);
+  const float trunk = look.width < 0.8f ? 0.18f : look.width * 0.3f;
+  Box(t, {0, look.height / 2, 0}, {trunk * 2, look.height, trunk * 2}, false);
+  auto* tree = t->Add<game::Tree>();
+  tree->Health = type.health;
+  tree->iconIndex = type.iconIndex;
+  tree->SingleRenderer = whole;
+
+  tl::SceneObject* broken = scene.CreateObject("Broken", t);
+  broken->SetActive(false);
+  MeshObject(scene, broken, "Stump", look.stump);
+  tree->BrokenObject = broken;
+  for (size_t i = 0; i < look.pieces.size(); ++i) {
+    const TreePiece& p = look.pieces[i];
+    tl::SceneObject* piece = MeshObject(scene, broken, "Piece" + std::to_string(i), p.mesh, p.position);
+    auto* shape = piece->Add<tl::SphereCollider>();
+    shape->radius = p.radius;
+    auto* body = piece->Add<tl::RigidBody>();
+    body->isKinematic = true;
+    body->mass = 0.3f;
+    tree->BrokenParts.emplace_back(piece);
+  }
+  return t;
+}
+
+std::shared_ptr<tl::AnimatorController> CompanionController() {
+  auto c = std::make_shared<tl::AnimatorController>();
+  c->AddFloat("Speed");
+  c->Bind("legR", "LegR", tl::AnimProperty::EulerX);
+  c->Bind("legL", "LegL", tl::AnimProperty::EulerX);
+  c->Bind("bob", "Body", tl::AnimProperty::PositionY);
+  tl::AnimState& stand = c->AddState("Stand", 1.5f, true);
+  stand.Curve("bob").AddKey(0, 0).AddKey(0.75f, 0.03f).AddKey(1.5f, 0);
+  tl::AnimState& walk = c->AddState("Walk", 0.5f, true);
+  walk.Curve("legR").AddKey(0, 30).AddKey(0.25f, -30).AddKey(0.5f, 30);
+  walk.Curve("legL").AddKey(0, -30).AddKey(0.25f, 30).AddKey(0.5f, -30);
+  walk.Curve("bob").AddKey(0, 0).AddKey(0.125f, 0.05f).AddKey(0.25f, 0).AddKey(0.375f, 0.05f).AddKey(0.5f, 0);
+  stand.AddTransition(tl::AnimTransition::To("Walk").IfGreater("Speed", 0.5f));
+  walk.AddTransition(tl::AnimTransition::To("Stand").IfLess("Speed", 0.5f));
+  return c;
+}
+
+void BuildCompanion(BuildContext& ctx) {
+  tl::Scene& scene = ctx.scene;
+  // Where she waits in the rainbow forest; she stands under it until she is met.
+  tl::SceneObject* spot = scene.CreateObject("Dorthy");
+  spot->SetPosition({2, 0, -1500});
+  tl::SceneObject* her = scene.CreateObject("DorthyCharecter", spot);
+  her->SetTag("Dorthy");
+  her->SetLocalEulerAngles({0, 180, 0});
+  auto* man = her->Add<game::ManScript>();
+  man->SetEnabled(false);
+  auto* anim = her->Add<tl::Animator>();
+  anim->controller = CompanionController();
+  man->Anim = anim;
+  her->Add<game::Dorthy>();
+  auto* body = her->Add<tl::RigidBody>();
+  body->isKinematic = true;
+  auto* solid = her->Add<tl::CapsuleCollider>();
+  solid->radius = 0.3f;
+  solid->height = 1.4f;
+  solid->center = {0, 0.7f, 0};
+  auto* meet = her->Add<tl::SphereCollider>();
+  meet->isTrigger = true;
+  meet->radius = 1.0f;
+  meet->center = {0, 0.8f, 0};
+  const CharacterParts parts = CompanionParts();
+  auto* b = MeshObject(scene, her, "Body", parts.body, {0, 0.85f, 0})->Get<tl::MeshRenderer>();
+  b->castsBlobShadow = true;
+  MeshObject(scene, her, "Head", parts.head, {0, 1.32f, 0});
+  MeshObject(scene, her, "ArmR", parts.arm, {0.3f, 1.1f, 0});
+  MeshObject(scene, her, "ArmL", parts.arm, {-0.3f, 1.1f, 0});
+  MeshObject(scene, her, "LegR", parts.leg, {0.12f, 0.42f, 0});
+  MeshObject(scene, her, "LegL", parts.leg, {-0.12f, 0.42f, 0});
+  ctx.gm->Dorthy = spot;
+  ctx.gm->_DorthyCharecter = her;
+  ctx.Refer(spot);
+  ctx.Refer(her);
+}
+
+}  // namespace
+
+void BuildWorld(BuildContext& ctx) {
+  tl::Scene& scene = ctx.scene;
+  game::GameManager* gm = ctx.gm;
+
+  tl::SceneObject* treePrefab = scene.CreateTemplate("TreePrefab");  // only its rotation is used
+  gm->TreePrefab = treePrefab;
+  for (const TreeTypeConfig& type : ctx.config.treeTypes) {
+    game::TreeType t;
+    t._Color = type.color;
+    t._rowCount = type.rowCount;
+    t._Cost = type.cost;
+    glm::vec4 color;
+    t.TreePrefab = TreeTemplate(scene, type, color);
+    ctx.treeColors.push_back(color);
+    gm->TreeTypes.push_back(t);
+  }
+
+  // The floor follows the player's z; two walls on it keep the player on the forest's strip.
+  tl::SceneObject* floor = MeshObject(scene, nullptr, "Floor", FloorMesh(), {0, 0, -5});
+  for (int side = -1; side <= 1; side += 2) {
+    tl::SceneObject* wall = scene.CreateObject(side < 0 ? "WallLeft" : "WallRight", floor);
+    wall->SetLocalPosition({side * 7.6f, 1.5f, 0});
+    Box(wall, {0, 0, 0}, {1, 3, 240}, false);
+  }
+  gm->floor = floor;
+  ctx.Refer(floor);
+
+  for (int i = 0; i < 5; ++i) {
+    tl::SceneObject* m = MeshObject(scene, nullptr, "Mountain" + std::to_string(i), MountainMesh(i));
+    m->Add<game::Mountain>()->Oder = i;
+  }
+
+  // The cave waits off stage until four forest stages have been started.
+  tl::SceneObject* cave = MeshObject(scene, nullptr, "CaveEntrance", CaveMesh(), {0, 0, -1000});
+  Box(cave, {0, 2.5f, 0}, {4.4f, 5, 3.6f}, false);
+  Box(cave, {-6.4f, 2.5f, 0}, {3.2f, 5, 3.6f}, false);
+  Box(cave, {6.4f, 2.5f, 0}, {3.2f, 5, 3.6f}, false);
+  for (int side = -1; side <= 1; side += 2) {
+    tl::SceneObject* door = scene.CreateObject(side < 0 ? "RainbowCaveDoor" : "GrassCaveDoor", cave);
+    door->SetTag(side < 0 ? "RainbowCave" : "GrassCave");
+    door->SetLocalPosition({side * 3.5f, 1.5f, -1.0f});
+    Box(door, {0, 0, 0}, {2.4f, 3, 2.5f}, true);
+  }
+  gm->CaveEntrance = cave;
+  tl::SceneObject* rainbowGate = MeshObject(scene, nullptr, "RainbowGate2", GateMesh({0.95f, 0.45f, 0.75f, 1}), {0, 0, -1500});
+  tl::SceneObject* grassGate = MeshObject(scene, nullptr, "GrassGate2", GateMesh({0.95f, 0.8f, 0.3f, 1}), {0, 0, -1500});
+  gm->RainbowGate2 = rainbowGate;
+  gm->GrassGate2 = grassGate;
+  for (tl::SceneObject* o : {cave, rainbowGate, grassGate}) ctx.Refer(o);
+
+  BuildCompanion(ctx);
+
+  tl::SceneObject* coin = scene.CreateTemplate("CoinPrefab");
+  tl::SceneObject* coinBody = MeshObject(scene, coin, "Coin", CoinMesh());
+  coinBody->SetTag("Coin");
+  coinBody->Add<game::Coin>();
+  auto* pick = coinBody->Add<tl::SphereCollider>();
+  pick->isTrigger = true;
+  pick->radius = 0.7f;
+  gm->CoinPrefab = coin;
+  tl::SceneObject* coins = scene.CreateObject("CoinsContainer");
+  gm->CoinsContainer = coins;
+
+  tl::SceneObject* bonusLook = scene.CreateTemplate("BonusSprite");
+  bonusLook->SetLocalPosition({0, 1.6f, 0});
+  auto* sr = bonusLook->Add<tl::SpriteRenderer>();
+  sr->size = {1.3f, 1.3f};
+  sr->SetSprite(MakeSprite("icon:star", palette::kGold, palette::kWhite));
+  gm->BonusSprite = bonusLook;
+
+  tl::SceneObject* flyCave = MeshObject(scene, nullptr, "FlyCave", FlyCaveMesh());
+  flyCave->SetActive(false);
+  gm->FlyCave = flyCave;
+  for (tl::SceneObject* o : {coins, flyCave}) ctx.Refer(o);
+
+  if (ctx.options.withCutScene) {
+    tl::SceneObject* cut = MeshObject(scene, nullptr, "CutScene", CutSceneGroundMesh(), {0, 0, -200});
+    cut->SetActive(false);
+    cut->Add<game::CutSceneScript>();
+    gm->CutSceneObject = cut;
+    ctx.Refer(cut);
+  }
+}
+
+}  // namespace content

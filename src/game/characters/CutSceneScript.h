@@ -1,0 +1,28 @@
+#pragma once
+#include "platform/core/Component.h"
+
+namespace game {
+
+// The opening cut scene: once the player has walked through it, a countdown, then the real
+// start-up and the cut scene's removal.
+class CutSceneScript : public tl::Cloneable<CutSceneScript> {
+ public:
+  tl::ObjectRef CountDown;
+  void OnFrame() override;
+  void Dis();
+  void Dis2();
+  bool CallMethod(std::string_view name) override;
+  const char* TypeName() const override { return "CutSceneScript"; }
+
+ private:
+  bool isDone = false;
+};
+
+// The companion: clears any tree she bumps into.
+class Dorthy : public tl::Cloneable<Dorthy> {
+ public:
+  void OnCollisionBegin(const tl::Contact& c) override;
+  const char* TypeName() const override { return "Dorthy"; }
+};
+
+}  // namespace game

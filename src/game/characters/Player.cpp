@@ -1,0 +1,56 @@
+#include "game/characters/Player.h"
+
+#include "game/characters/ManScript.h"
+#include "game/chopping/PlayerAnimaterScript.h"
+#include "game/core/GameManager.h"
+#include "game/core/StoreKeys.h"
+#include "game/ui/SoundManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+
+namespace game {
+
+void Player::OnTriggerBegin(const tl::Contact& c) {
+  tl::SceneObject* other = c.other;
+  GameManager* gm = GameManager::Instance;
+  if (!other || !gm) return;
+  SoundManager* sound = SoundManager::Instance;
+  if (other->CompareTag("Dorthy")) {
+    ManScript* man = other->Get<ManScript>();
+    if (man && !man->Enabled()) {
+      man->SetEnabled(true);
+      other->DetachFromParent();
+      Store().SetInt("IsDorthyFollowing", 1);
+      if (sound) SoundManager::PlayOnce(sound->CuttingSource, sound->MeetingDorthyClip);
+    }
+  } else if (other->CompareTag("Coin")) {
+    if (other->IsDestroying()) return;  // two contacts in one frame pay once
+    if (sound) SoundManager::PlayOnce(sound->CuttingSource, sound->Coin);
+    const int total = AddCoins(10);
+    if (gm->CoinsText) gm->CoinsText->SetText(GameManager::FormatCash(total));
+    GetScene().Destroy(other);
+  } else if (other->CompareTag("RainbowCave") && !gm->IsLandChosen) {
+    tl::Log::Write("Rainbow");
+    gm->IsInRainbowLand = true;
+    gm->IsinGrassLand = false;
+    gm->IsLandChosen = true;
+    gm->CaveEntered();
+  } else if (other->CompareTag("GrassCave") && !gm->IsLandChosen) {
+    tl::Log::Write("Grass");
+    gm->IsInRainbowLand = false;
+    gm->IsinGrassLand = true;
+    gm->IsLandChosen = true;
+    gm->CaveEntered();
+  }
+}
+
+void Coin::OnFrame() {
+  tl::SceneObject& self = Object();
+  // 10 degrees per frame about its own x axis, whatever the frame rate.
+  self.SetLocalRotation(self.LocalRotation() * glm::angleAxis(glm::radians(10.0f), glm::vec3(1, 0, 0)));
+  auto* p = PlayerAnimaterScript::Instance;
+  if (p && self.Position().z < p->Object().Position().z - 30)
+    GetScene().Destroy(self.Parent() ? self.Parent() : &self);
+}
+
+}  // namespace game

@@ -1,0 +1,133 @@
+#include "game/chopping/CharacterAction.h"
+
+#include <algorithm>
+
+#include "platform/core/Camera.h"
+#include "platform/core/Scene.h"
+#include "platform/tween/Tween.h"
+
+namespace game {
+
+namespace {
+float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+}  // namespace
+
+void CharacterAction::OnEnable() {
+  CanDoAction = false;
+  IsTreeNear = false;
+}
+
+bool CharacterAction::Moving() const {
+  const tl::Input* input = GetScene().System<tl::Input>();
+  return input && (input->GetAxis("Horizontal") != 0 || input->GetAxis("Vertical") != 0);
+}
+
+tl::SceneObject* CharacterAction::Model() const { return Object().Child(0); }
+
+void CharacterAction::OnFrame() {
+  if (IsFlyMoodOn)
+    FlyStep();
+  else
+    GroundStep();
+}
+
+void CharacterAction::FlyStep() {
+  tl::SceneObject& self = Object();
+  if (animator) {
+    animator->SetFloat("RunType", 2);
+    animator->SetFloat("Speed", 1);
+  }
+  tl::Input* input = GetScene().System<tl::Input>();
+  tl::Camera* cam = GetScene().MainCamera();
+  if (input && cam && input->TouchCount() > 0) {
+    theTouch = input->GetTouch(0);
+    const glm::vec3 screen(theTouch.position, 0);
+    if (theTouch.phase == tl::TouchPhase::Began) {
+      lastPos = cam->ScreenToViewportPoint(screen);
+      currentSwipeValue = self.Position().x;
+    }
+    if (theTouch.phase == tl::TouchPhase::Began || theTouch.phase == tl::TouchPhase::Moved ||
+        theTouch.phase == tl::TouchPhase::Stationary) {
+      const glm::vec3 v = cam->ScreenToViewportPoint(screen);
+      const float candidate = currentSwipeValue + (v.x - lastPos.x) * 10 * 1.2f;
+      // A swipe that would reach the edge is ignored for this frame, not clamped.
+      if (candidate > -5 && candidate < 5) currentSwipeValue = candidate;
+      lastPos = v;
+    }
+  }
+  const float dt = GetTime().delta;
+  glm::vec3 p = self.Position();
+  const float t = 10 * dt;
+  p.x = Lerp(p.x, currentSwipeValue, t);
+  p.y = Lerp(p.y, FlyYPos, t);
+  self.SetPosition(p);
+  self.SetPosition(p + glm::vec3(0, 0, flySpeed * dt));
+  if (tl::SceneObject* model = Model())
+    model->SetLocalEulerAngles({0, -self.LocalEulerAngles().y, 0});
+}
+
+void CharacterAction::GroundStep() {
+  tl::SceneObject& self = Object();
+  glm::vec3 p = self.Position();
+  p.y = Lerp(p.y, 0, 10 * GetTime().delta);
+  self.SetPosition(p);
+
+  const bool moving = Moving();
+  if (moving) {
+    IsTreeNear = false;
+    if (AxeColider) AxeColider->SetEnabled(false);
+    if (IsElectricSawOn) {
+      if (AxeColider) AxeColider->SetEnabled(true);
+      if (animator) animator->SetFloat("RunType", 1);
+    } else if (animator) {
+      animator->SetFloat("RunType", 0);
+    }
+  }
+  if (CanDoAction && !moving) {
+    PerformAction();
+    CanDoAction = false;
+    return;
+  }
+  if (IsSpinOn) {
+    PerformAction();
+    CanDoAction = false;
+    return;
+  }
+  if (!IsTreeNear && CanBeIdle) {
+    if (animator) {
+      animator->SetBool("IsSpin", false);
+      animator->SetTrigger("Idle");
+    }
+    CanBeIdle = false;
+  }
+}
+
+void CharacterAction::PerformAction() {
+  if (!animator) return;
+  if (IsSpinOn) {
+    animator->SetBool("IsSpin", true);
+    animator->Play("Spin", 0, 0);
+  } else if (IsElectricSawOn) {
+    animator->SetTrigger("Idle");
+  } else {
+    animator->SetFloat("CutSpeed", CutSpeed);
+    animator->Play("Action", 0, 0);
+  }
+}
+
+void CharacterAction::OnTriggerLast(const tl::Contact& c) {
+  if (!c.other || !c.CompareTag("Tree") || Moving()) return;
+  if (!IsTreeNear) {
+    IsTreeNear = true;
+    CanDoAction = true;
+    CanBeIdle = true;
+  }
+  if (IsSpinOn || IsFlyMoodOn) return;
+  targetLook = c.other->Position();
+  tl::SceneObject* model = Model();
+  if (!model) return;
+  tl::Tween::Stop(*model);
+  tl::Tween::LookAt(*model, {targetLook.x, model->Position().y, targetLook.z}, 0.5f);
+}
+
+}  // namespace game

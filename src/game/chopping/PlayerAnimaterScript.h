@@ -1,0 +1,38 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/input/MotionFeeder.h"
+#include "platform/input/TwinStickMotor.h"
+
+namespace game {
+
+class CharacterAction;
+
+// Sits on the player's model beside the animator: receives the swing and footstep events,
+// turns the model during the spin and straightens it while running, and holds the tool models
+// and movement components that other parts switch. Its object stands for the player.
+class PlayerAnimaterScript : public tl::Cloneable<PlayerAnimaterScript> {
+ public:
+  static PlayerAnimaterScript* Instance;
+
+  tl::Ref<CharacterAction> _ActionScript;
+  tl::ObjectRef Axe;
+  tl::ObjectRef ChainSaw;
+  tl::ObjectRef Scythe;
+  tl::ObjectRef GrassMover;
+  tl::ObjectRef BroomStick;
+  tl::Ref<tl::MotionFeeder> _S1;
+  tl::Ref<tl::TwinStickMotor> _S2;
+
+  void OnCreate() override;
+  void OnTeardown() override;
+  void OnFrame() override;
+
+  void ActionStarted();
+  void ActionCompleted();
+  void CutDelay();
+  void Step();
+  bool CallMethod(std::string_view name) override;
+  const char* TypeName() const override { return "PlayerAnimaterScript"; }
+};
+
+}  // namespace game

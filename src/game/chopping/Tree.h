@@ -1,0 +1,51 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace game {
+
+// A choppable tree (or crop): health, the pieces that break off, felling and removal.
+class Tree : public tl::Cloneable<Tree> {
+ public:
+  std::string _TypeName;
+  tl::Ref<tl::MeshRenderer> SingleRenderer;
+  tl::ObjectRef BrokenObject;
+  std::vector<tl::ObjectRef> BrokenParts;
+
+ private:
+  int partsIndex = 0;
+
+ public:
+  std::string Key;
+  float Health = 100;
+
+ private:
+  float startHealth = 0;
+
+ public:
+  int PowerIndex = 0;
+  int iconIndex = 0;
+
+  void OnFirstFrame() override;
+  void OnFrame() override;
+  void OnTriggerBegin(const tl::Contact& c) override;
+  void OnTriggerLast(const tl::Contact& c) override;
+  void OnTreeClicked();
+  void BreakParts(float damage);
+  void DestroyTree();
+  void RemapRefs(const tl::CloneMap& map) override;
+  const char* TypeName() const override { return "Tree"; }
+
+  int PartsIndex() const { return partsIndex; }
+  float StartHealth() const { return startHealth; }
+
+ private:
+  enum class FelledBy { Contact, Taps };
+  void Fell(FelledBy how);
+  void ShowPopUp();
+};
+
+}  // namespace game

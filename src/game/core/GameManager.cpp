@@ -1,0 +1,180 @@
+#include "game/core/GameManager.h"
+
+#include <algorithm>
+
+#include "game/chopping/Axe.h"
+#include "game/characters/ManScript.h"
+#include "game/core/StoreKeys.h"
+#include "game/ui/SoundManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+
+namespace game {
+
+GameManager* GameManager::Instance = nullptr;
+
+namespace {
+// Beyond this level the next price (1000 × 2^(L−1)) no longer fits a 32-bit integer.
+constexpr int kHighestToolLevel = 22;
+
+void SetShown(const tl::ObjectRef& o, bool shown) {
+  if (SceneObject* obj = o.Get()) obj->SetActive(shown);
+}
+}  // namespace
+
+int GameManager::PriceForLevel(int level) {
+  // Doubling once per level above 1, from 1000; a stored level beyond the highest is taken as
+  // the highest so start-up never loops for ever or overflows.
+  const int l = std::clamp(level, 1, kHighestToolLevel);
+  return 1000 << (l - 1);
+}
+
+void GameManager::OnCreate() { Instance = this; }
+
+void GameManager::OnTeardown() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void GameManager::OnEnable() {
+  // First-run wipe: a fresh install, or a store that lost its marker, starts empty.
+  if (Store().HasKey("PlayingFirstTime")) return;
+  tl::Log::Write("clearedPref//mirt");
+  Store().DeleteAll();
+  Store().SetInt("PlayingFirstTime", 1);
+}
+
+void GameManager::OnFirstFrame() {
+  CurrentZ = Store().GetFloat("CurrentZ", 0);
+  if (SceneObject* cut = CutSceneObject.Get()) {
+    if (Store().GetInt("IsDorthyFollowing", 0) == 0) {
+      Store().SetInt("CutSceneDone", 1);
+      cut->SetActive(true);
+      cut->SetPosition({0, 0, -200});
+      if (SceneObject* p = _Player.Get()) p->SetPosition({0, 0, -205});
+      SetShown(LoadingScreen, false);
+      SetShown(CoinRewardBtn, false);
+      SetShown(SpinRewardBtn, false);
+      SetShown(ElectricSawRewardBtn, false);
+      return;  // StartLater finishes the start-up when the cut scene hands over
+    }
+    GetScene().Destroy(cut);
+  }
+  SetShown(CoinRewardBtn, true);
+  SetShown(SpinRewardBtn, true);
+  SetShown(ElectricSawRewardBtn, true);
+  tl::Log::Write("NoCutSCene");
+  RestoreProgress();
+}
+
+void GameManager::StartLater() {
+  SetShown(CoinRewardBtn, true);
+  SetShown(SpinRewardBtn, true);
+  SetShown(ElectricSawRewardBtn, true);
+  tl::Log::Write("CutSCene");
+  CurrentZ = Store().GetFloat("CurrentZ", 0);
+  RestoreProgress();
+}
+
+void GameManager::ApplyToolScale(const tl::ObjectRef& tool, const glm::vec3& defaultScale,
+                                 int level) {
+  SceneObject* t = tool.Get();
+  if (!t) return;
+  const int l = std::clamp(level, 1, kHighestToolLevel);
+  const float factor = std::clamp(static_cast<float>(l) * 0.05f, 0.0f, 1.0f) + 1.0f;
+  t->SetLocalScale(defaultScale * factor);
+}
+
+void GameManager::RestoreProgress() {
+  // Runs at most once per start: at once, or when the cut scene hands over.
+  if (restoreDone_) return;
+  restoreDone_ = true;
+  tl::Prefs& store = Store();
+
+  TreeTypeIndex = store.GetInt("TreeTypeIndex", 0);
+  IsInRainbowLand = store.GetInt("IsInRainbowLand", 0) == 1;
+  IsinGrassLand = store.GetInt("IsinGrassLand", 0) == 1;
+
+  const float caveY = CaveEntrance.Live() ? CaveEntrance->Position().y : 0.0f;
+  const float gateZ = store.GetFloat("PlayerZ", -5) + 5000;
+  if (IsInRainbowLand) {
+    IsLandChosen = true;
+    TypesSpawned = 10;
+    if (SceneObject* g = RainbowGate2.Get()) g->SetPosition({0, caveY, gateZ});
+    if (IsinGrassLand)
+      if (SceneObject* g = GrassGate2.Get()) g->SetPosition({0, caveY, gateZ});
+  } else if (IsinGrassLand) {
+    IsLandChosen = true;
+    TypesSpawned = 10;
+    if (SceneObject* g = GrassGate2.Get()) g->SetPosition({0, caveY, gateZ});
+  } else {
+    const int t = store.GetInt("TypesSpawned", 0);
+    TypesSpawned = t < 3 ? t : 0;
+  }
+
+  SoundManager* sound = SoundManager::Instance;
+  if (store.GetInt("IsMagicForestEntered", 0) == 1) {
+    if (sound) sound->PlayMusic(sound->BGMRainbow);
+    SetShown(SpinRewardBtn, true);
+    SetShown(CoinRewardBtn, false);
+  } else {
+    SetShown(CoinRewardBtn, true);
+    SetShown(SpinRewardBtn, false);
+  }
+
+  const int axeLevel = store.GetInt("AxeDamageLevel", 1);
+  const int scytheLevel = store.GetInt("ScytheDamageLevel", 1);
+  if (AxeTrans) AxeDefaultScale = AxeTrans->LocalScale();
+  ApplyToolScale(AxeTrans, AxeDefaultScale, axeLevel);
+  if (ScytheTrans) ScytheDefaultScale = ScytheTrans->LocalScale();
+  ApplyToolScale(ScytheTrans, ScytheDefaultScale, scytheLevel);
+
+  if (SceneObject* p = _Player.Get())
+    p->SetPosition({store.GetFloat("PlayerX", 0), 0, store.GetFloat("PlayerZ", -5)});
+
+  if (store.GetInt("IsDorthyFollowing", 0) == 1) {
+    if (SceneObject* d = _DorthyCharecter.Get()) {
+      if (auto* man = d->Get<ManScript>()) man->SetEnabled(true);
+      d->DetachFromParent();
+      if (SceneObject* p = _Player.Get()) d->SetPosition(p->Position() - glm::vec3(0, 0, 3));
+    }
+  }
+
+  UpdateTreeCounts();
+  if (CoinsText) CoinsText->SetText(FormatCash(store.GetInt("TotalCoins", 0)));
+
+  // Damage is level × 100, computed wide so a huge stored level cannot overflow.
+  if (_AxeScript) {
+    _AxeScript->AxeDamage = static_cast<float>(static_cast<long long>(axeLevel) * 100);
+    _AxeScript->ScytheDamage = static_cast<float>(static_cast<long long>(scytheLevel) * 100);
+  }
+  UpgradeAxeRequiredCoins = PriceForLevel(axeLevel);
+  UpgradeScytheRequiredCoins = PriceForLevel(scytheLevel);
+  UpdateUpgradeButton();
+
+  BonusesTimeDelay = 0;
+}
+
+bool GameManager::CurrentToolAtTopLevel() const {
+  const char* key = IsinGrassLand ? "ScytheDamageLevel" : "AxeDamageLevel";
+  return Store().GetInt(key, 1) >= kHighestToolLevel;
+}
+
+int GameManager::CurrentToolPrice() const {
+  return IsinGrassLand ? UpgradeScytheRequiredCoins : UpgradeAxeRequiredCoins;
+}
+
+void GameManager::UpdateUpgradeButton() {
+  const int p = CurrentToolPrice();
+  if (UpgradeAxeRequiredCoinsText) UpgradeAxeRequiredCoinsText->SetText(FormatCash(p));
+  if (AxeUpgradeBtn) {
+    const bool affordable = Store().GetInt("TotalCoins", 0) >= p && !CurrentToolAtTopLevel();
+    tl::Input* input = GetScene().System<tl::Input>();
+    if (input) input->SetButtonBindingEnabled(AxeUpgradeBtn->buttonName, affordable);
+  }
+}
+
+bool GameManager::CallMethod(std::string_view name) {
+  return tl::CallFrom(this, name, {{"UpdateTreeCounts", &GameManager::UpdateTreeCounts}});
+}
+
+}  // namespace game

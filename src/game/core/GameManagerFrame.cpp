@@ -1,0 +1,150 @@
+// The game manager's per-frame step: the main loop body, in its fixed order.
+#include <limits>
+
+#include "game/ads/AdManager.h"
+#include "game/chopping/CharacterAction.h"
+#include "game/chopping/PlayerAnimaterScript.h"
+#include "game/chopping/Tree.h"
+#include "game/characters/CameraController.h"
+#include "game/core/GameManager.h"
+#include "game/core/StoreKeys.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace game {
+
+namespace {
+bool FlyModeOn() {
+  PlayerAnimaterScript* p = PlayerAnimaterScript::Instance;
+  return p && p->_ActionScript && p->_ActionScript->IsFlyMoodOn;
+}
+void SetShown(const tl::ObjectRef& o, bool shown) {
+  if (SceneObject* obj = o.Get()) obj->SetActive(shown);
+}
+}  // namespace
+
+void GameManager::ReadNamedButtons() {
+  tl::Input* input = GetScene().System<tl::Input>();
+  if (!input) return;
+  auto pressed = [&](const char* name) { return input->GetButtonDown(name); };
+  if (pressed("Setting")) DoPause();
+  if (pressed("CloseSetting")) UnPause();
+  if (pressed("Music")) MusicToggleClicked();
+  if (pressed("FX")) FXSoundToggleClicked();
+  if (pressed("Sell")) SellTrees();
+  if (pressed("Upgrade")) UpgradeAxe();
+  if (pressed("OnUpgradePop")) SetShown(AxeUpgradePop, true);
+  if (pressed("PopClose")) SetShown(AxeUpgradePop, false);
+  AdManager* ads = AdManager::Instance;
+  const struct {
+    const char* button;
+    int reward;
+  } rewards[] = {{"CoinsRewarded", 10}, {"ElectricRewarded", 11}, {"SpinRewarded", 12},
+                 {"AwakeRewarded", 9}};
+  for (const auto& r : rewards)
+    if (pressed(r.button) && !(ads && ads->WatchRewardedAd(r.reward))) ShowNoAdsPopUp();
+}
+
+void GameManager::OnFrame() {
+  const float dt = GetTime().delta;
+  SceneObject* player = _Player.Get();
+  const bool fly = FlyModeOn();
+
+  CutSoundDelayTime += dt;                                                      // 1
+  ReadNamedButtons();                                                           // 2
+  if (SceneObject* f = floor.Get(); f && player) {                              // 3
+    const glm::vec3 fp = f->Position();
+    f->SetPosition({fp.x, fp.y, player->Position().z});
+  }
+  if (player) {
+    const glm::vec3 p = player->Position();
+    if (p.z > ReverseLimit + 25 && !fly) {                                      // 4
+      ReverseLimit = p.z - 25;
+      if (CameraController::Instance) CameraController::Instance->minZ = ReverseLimit - 5;
+    }
+    if (p.z < ReverseLimit) player->SetPosition({p.x, p.y, ReverseLimit});     // 5
+  }
+  if (SceneObject* cut = CutSceneObject.Get(); cut && cut->ActiveSelf()) return;  // 6
+
+  if (!IsSpawningTrees && !fly) SpawnStep();                                    // 7
+
+  const float pz = player ? player->Position().z : 0.0f;
+  if (CanShowInterstitial && pz > AdZPos && !fly) {                             // 8
+    if (AdManager::Instance) AdManager::Instance->ShowInterstitialAd();
+    CanShowInterstitial = false;
+    if (CurrentZ > pz) {
+      CanShowInterstitial = true;
+      AdZPos = CurrentZ;
+    }
+  }
+  LandDetection();                                                              // 9
+  ShowTools();                                                                  // 10
+  UpdateUpgradeButton();                                                        // 11
+  if (!fly && player) {                                                         // 12
+    Store().SetFloat("PlayerX", player->Position().x);
+    Store().SetFloat("PlayerZ", player->Position().z);
+  }
+  if (pz > CurrentZ - 40 && !IsinGrassLand && !IsInRainbowLand) {              // 13
+    Store().SetInt("TreeTypeIndex", TreeTypeIndex);
+    Store().SetFloat("CurrentZ", CurrentZ);
+  }
+  TapToChop();                                                                  // 14
+  LastPowerUpSpawnedTime += dt;                                                 // 15
+}
+
+void GameManager::SpawnStep() {
+  if (TypesSpawned < 4) {
+    Store().SetInt("TypesSpawned", TypesSpawned);
+    TypesSpawned += 1;
+    StartRoutine(TreeTypeIndex < 5 ? StartSpawning() : StartSpawning2());
+    return;
+  }
+  if (IsLandChosen) {
+    tl::Log::Write(std::string("Chosen ") + (IsInRainbowLand ? "True" : "False"));
+    if (IsInRainbowLand) {
+      TypesSpawned = 0;
+      IsLandChosen = false;
+      tl::Log::Write("Rain");
+      StartRoutine(StartSpawningRainBowForest());
+    } else if (IsinGrassLand) {
+      TypesSpawned = 0;
+      IsLandChosen = false;
+      StartRoutine(StartSpawningGrassForest());
+    } else {
+      IsLandChosen = false;
+    }
+  } else {
+    SetShown(LoadingScreen, false);
+  }
+  if (SceneObject* cave = CaveEntrance.Get()) {
+    const glm::vec3 c = cave->Position();
+    cave->SetPosition({c.x, c.y, CurrentZ + 5});
+  }
+}
+
+void GameManager::ShowTools() {
+  PlayerAnimaterScript* p = PlayerAnimaterScript::Instance;
+  if (!p) return;
+  const bool saw = IsElectricSawEnabled, grass = IsinGrassLand;
+  SetShown(p->GrassMover, saw && grass);
+  SetShown(p->Axe, !saw && !grass);
+  SetShown(p->Scythe, !saw && grass);
+  SetShown(p->ChainSaw, saw && !grass);
+}
+
+void GameManager::TapToChop() {
+  tl::Input* input = GetScene().System<tl::Input>();
+  if (!input || input->TouchCount() < 1) return;
+  theTouch = input->GetTouch(0);
+  if (theTouch.phase != tl::TouchPhase::Began || !IsManHelpEnabled) return;
+  tl::Camera* cam = GetScene().MainCamera();
+  tl::PhysicsWorld* physics = GetScene().System<tl::PhysicsWorld>();
+  if (!cam || !physics) return;
+  tl::RaycastHit hit;
+  if (physics->RaycastFromCamera(*cam, input->PointerPosition(), 2048, hit) && hit.object)
+    if (Tree* tree = hit.object->Get<Tree>()) tree->OnTreeClicked();
+}
+
+}  // namespace game

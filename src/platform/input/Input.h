@@ -1,0 +1,112 @@
+#pragma once
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/ObjectRef.h"
+#include "platform/core/SceneSystem.h"
+
+namespace tl {
+
+class OnScreenButton;
+class OnScreenStick;
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// One finger on the screen as this frame sees it. Positions are pixels, bottom-left origin.
+struct Touch {
+  int id = 0;
+  TouchPhase phase = TouchPhase::Canceled;
+  glm::vec2 position{0};
+  glm::vec2 deltaPosition{0};
+};
+
+// The input state of the current frame, one per scene. Sources (scripts, keyboard, mouse,
+// gamepad, on-screen controls) queue events between frames; BeginFrame turns them into a
+// snapshot that every query of the frame reads, so all behaviours agree on what happened.
+class Input : public SceneSystem {
+ public:
+  Input() = default;
+
+  // Queries of the current frame.
+  bool GetButtonDown(const std::string& name) const;  // pressed in this frame
+  bool GetButton(const std::string& name) const;      // held in this frame
+  float GetAxis(const std::string& name) const;       // -1..1; unknown or empty name reads 0
+  glm::vec2 PointerPosition() const;                  // pixels, bottom-left origin
+  int TouchCount() const { return static_cast<int>(touches_.size()); }
+  Touch GetTouch(int index) const;
+
+  // A disabled binding ignores presses of that button from every source.
+  void SetButtonBindingEnabled(const std::string& name, bool enabled);
+  bool IsButtonBindingEnabled(const std::string& name) const;
+
+  // Call once per frame, before Scene::Step.
+  void BeginFrame();
+
+  // Scripted input (tests, the headless runner).
+  void ScriptSetAxis(const std::string& name, float value);  // held until changed
+  void ScriptPress(const std::string& name);                 // pressed in the next frame
+  void ScriptTouch(TouchPhase phase, glm::vec2 position);    // drives touch 0
+
+  // Desktop input. Keys are GLFW key codes.
+  void KeyEvent(int glfwKey, bool down);
+  void MouseButton(bool down);               // the mouse acts as touch 0
+  void MouseMove(glm::vec2 pixelsBottomLeft);
+  void GamepadAxes(float lx, float ly);      // left stick; ly positive is up
+  void MapKey(int glfwKey, const std::string& button);  // empty button unmaps the key
+  const std::map<int, std::string>& KeyMap() const { return keyMap_; }
+
+  // On-screen controls announce themselves while enabled.
+  void Register(OnScreenButton* button);
+  void Unregister(const OnScreenButton* button);
+  void Register(OnScreenStick* stick);
+  void Unregister(const OnScreenStick* stick);
+  bool IsHeld(const OnScreenButton* button) const;  // its press is held by the touch
+
+  // Below this the gamepad stick reads 0 (worn sticks rest slightly off centre).
+  static constexpr float kGamepadDeadZone = 0.15f;
+
+ private:
+  struct TouchEvent {
+    enum Kind { Down, Move, Up, Cancel } kind;
+    glm::vec2 position;
+  };
+
+  void AdvanceTouch();
+  void RouteTouch();
+  void CollectButtons();
+  void CollectAxes();
+  void Offer(const std::string& axis, float value);
+  void PruneControls();
+  OnScreenStick* StickAt(glm::vec2 position) const;
+  OnScreenButton* ButtonAt(glm::vec2 position) const;
+
+  // Raw state, written by the sources between frames.
+  std::vector<TouchEvent> touchEvents_;
+  std::vector<std::string> pendingPresses_;
+  std::map<std::string, float> scriptAxes_;
+  std::set<int> keysDown_;
+  std::map<int, std::string> keyMap_;
+  std::set<std::string> disabledBindings_;
+  glm::vec2 rawPointer_{0};
+  glm::vec2 gamepad_{0};
+  bool mouseDown_ = false;
+
+  // On-screen controls and the one that owns the current touch.
+  std::vector<Ref<OnScreenButton>> buttons_;
+  std::vector<Ref<OnScreenStick>> sticks_;
+  Ref<OnScreenButton> touchButton_;
+  Ref<OnScreenStick> touchStick_;
+
+  // The snapshot of this frame.
+  std::vector<Touch> touches_;
+  std::set<std::string> down_;
+  std::set<std::string> held_;
+  std::map<std::string, float> axes_;
+  glm::vec2 pointer_{0};
+};
+
+}  // namespace tl

@@ -1,0 +1,111 @@
+#include "platform/physics/ContactTracker.h"
+
+#include <algorithm>
+
+#include <BulletCollision/BroadphaseCollision/btDispatcher.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+
+#include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/PhysicsHandle.h"
+
+namespace tl {
+
+namespace {
+
+// Pairs whose contact points the solver keeps up to date.
+bool Resolved(const btCollisionObject* a, const btCollisionObject* b) {
+  return a->hasContactResponse() && b->hasContactResponse() &&
+         (!a->isStaticOrKinematicObject() || !b->isStaticOrKinematicObject());
+}
+
+}  // namespace
+
+void ContactTracker::Collect(btDispatcher& dispatcher) {
+  touches_.clear();
+  const int n = dispatcher.getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    const btCollisionObject* o0 = m->getBody0();
+    const btCollisionObject* o1 = m->getBody1();
+    const auto* h0 = static_cast<const PhysicsHandle*>(o0->getUserPointer());
+    const auto* h1 = static_cast<const PhysicsHandle*>(o1->getUserPointer());
+    // Resting simulated contacts sit a hair above zero between solver passes.
+    const bool solid = Resolved(o0, o1);
+    const btScalar reach = solid ? btScalar(0.01) : btScalar(0);
+    bool touching = false;
+    for (int p = 0; p < m->getNumContacts() && !touching; ++p)
+      touching = m->getContactPoint(p).getDistance() <= reach;
+    // Nothing resolves these points, so stale ones would keep a pair alive: start afresh.
+    if (!solid) m->clearManifold();
+    if (!touching || !h0 || !h1 || !h0->object || !h1->object) continue;
+    if (!h0->mover && !h1->mover) continue;  // two statics never report
+    if (h0->mover == h1->mover) continue;    // parts of one body
+    Touch t{{h0->component, h1->component, h0->trigger || h1->trigger},
+            {ObjectRef(h0->object), h0->component},
+            {ObjectRef(h1->object), h1->component}};
+    if (t.pair.b < t.pair.a) {
+      std::swap(t.pair.a, t.pair.b);
+      std::swap(t.a, t.b);
+    }
+    touches_.push_back(t);
+  }
+  std::sort(touches_.begin(), touches_.end(),
+            [](const Touch& x, const Touch& y) { return x.pair < y.pair; });
+
+  next_.clear();
+  for (const Touch& t : touches_) {
+    if (!next_.empty() && next_.back() == t.pair) continue;  // one pair, several manifolds
+    next_.push_back(t.pair);
+    const bool known = std::binary_search(pairs_.begin(), pairs_.end(), t.pair);
+    if (t.pair.trigger)
+      events_.push_back({known ? Kind::TriggerLast : Kind::TriggerBegin, t.a, t.b});
+    else if (!known)
+      events_.push_back({Kind::CollisionBegin, t.a, t.b});
+  }
+  pairs_.swap(next_);
+}
+
+bool ContactTracker::Usable(const Side& s) {
+  const SceneObject* o = s.object.Get();
+  return o && !o->IsDestroying() && o->ActiveInHierarchy() && s.component->Enabled();
+}
+
+void ContactTracker::Notify(Kind kind, const Side& receiver, const Event& e, const Side& other) {
+  // By index: a handler may add components to its own object.
+  for (size_t k = 0;; ++k) {
+    if (!Usable(e.a) || !Usable(e.b)) return;
+    SceneObject* o = receiver.object.Get();
+    if (k >= o->Components().size()) return;
+    Component* c = o->Components()[k].get();
+    if (!c->Enabled()) continue;
+    const Contact contact{other.object.Get(), other.component};
+    switch (kind) {
+      case Kind::TriggerBegin: c->OnTriggerBegin(contact); break;
+      case Kind::TriggerLast: c->OnTriggerLast(contact); break;
+      case Kind::CollisionBegin: c->OnCollisionBegin(contact); break;
+    }
+  }
+}
+
+void ContactTracker::Deliver() {
+  std::vector<Event> events;
+  events.swap(events_);
+  for (const Event& e : events) {
+    Notify(e.kind, e.a, e, e.b);
+    Notify(e.kind, e.b, e, e.a);
+  }
+  events.clear();
+  if (events_.empty()) events_.swap(events);  // keep the capacity
+}
+
+void ContactTracker::Forget(const Component* component) {
+  pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(),
+                              [component](const Pair& p) {
+                                return p.a == component || p.b == component;
+                              }),
+               pairs_.end());
+}
+
+}  // namespace tl

@@ -1,0 +1,63 @@
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include "platform/core/ObjectRef.h"
+
+class btDispatcher;
+
+namespace tl {
+
+class Component;
+
+// Turns Bullet's contact manifolds into begin/last contacts by comparing the pairs that touch
+// after each step with those of the step before.
+class ContactTracker {
+ public:
+  // Reads the manifolds of the step just taken and queues its contacts.
+  void Collect(btDispatcher& dispatcher);
+  // Hands the queued contacts to every enabled component of both objects. Handlers may
+  // destroy objects or switch colliders off; a contact whose side is gone is dropped.
+  void Deliver();
+  // A collider leaving the world ends its pairs, so that coming back begins them again.
+  void Forget(const Component* component);
+  size_t PairCount() const { return pairs_.size(); }
+
+ private:
+  enum class Kind { TriggerBegin, TriggerLast, CollisionBegin };
+  struct Pair {
+    const Component* a;
+    const Component* b;
+    bool trigger;
+    bool operator<(const Pair& o) const {
+      if (a != o.a) return a < o.a;
+      if (b != o.b) return b < o.b;
+      return trigger < o.trigger;
+    }
+    bool operator==(const Pair& o) const {
+      return a == o.a && b == o.b && trigger == o.trigger;
+    }
+  };
+  struct Side {
+    ObjectRef object;
+    Component* component;
+  };
+  struct Event {
+    Kind kind;
+    Side a, b;
+  };
+  struct Touch {
+    Pair pair;
+    Side a, b;
+  };
+
+  static bool Usable(const Side& s);
+  static void Notify(Kind kind, const Side& receiver, const Event& e, const Side& other);
+
+  std::vector<Pair> pairs_;  // sorted; the pairs touching after the last step
+  std::vector<Touch> touches_;
+  std::vector<Pair> next_;
+  std::vector<Event> events_;
+};
+
+}  // namespace tl

@@ -1,0 +1,102 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Camera.h"
+#include "platform/core/SceneSystem.h"
+#include "platform/physics/ContactTracker.h"
+#include "platform/physics/PhysicsHandle.h"
+#include "platform/physics/RaycastHit.h"
+
+class btBroadphaseInterface;
+class btCollisionConfiguration;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btCollisionShape;
+class btConstraintSolver;
+class btDiscreteDynamicsWorld;
+class btOverlapFilterCallback;
+
+namespace tl {
+
+class CharacterController;
+class Collider;
+class Component;
+class RigidBody;
+
+// The physics service: owns the Bullet world and a solid ground plane at y = 0 (layer 0; it
+// has no object, so it reports contacts to no one). Each fixed step syncs the colliders whose
+// objects moved, steps the world, writes simulated bodies back to their objects and then
+// delivers the step's trigger and collision contacts.
+class PhysicsWorld : public SceneSystem {
+ public:
+  static constexpr float kGravity = -9.81f;
+
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  void PhysicsStep(Scene& scene, float step) override;
+  void ObjectDestroyed(SceneObject& object) override;
+
+  // Nearest collider (triggers included) on a layer in `layerMask` along the ray;
+  // maxDistance may be infinite.
+  bool Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit) const;
+  // The same from a camera through a screen point in pixels, unlimited in length.
+  bool RaycastFromCamera(const Camera& camera, glm::vec2 screenPoint, uint32_t layerMask,
+                         RaycastHit& hit) const;
+
+  // The world of the component's scene, or nullptr when the scene has none.
+  static PhysicsWorld* Of(const Component& component);
+
+  // Used by the physics components.
+  void AddCollider(Collider& c);
+  void RemoveCollider(Collider& c);
+  void AddBody(RigidBody& b);
+  void RemoveBody(RigidBody& b);
+  void RefreshBody(RigidBody& b);
+  void AddCharacter(CharacterController& cc);
+  void RemoveCharacter(CharacterController& cc);
+  void SyncCharacter(CharacterController& cc);
+  // Builds what was added or switched since: settings made right after adding count.
+  void Flush();
+  // Sweeps a character's capsule from `from` by `delta`; false when nothing solid is met.
+  bool SweepCharacter(const CharacterController& cc, const glm::vec3& from,
+                      const glm::vec3& delta, float& fraction, glm::vec3& normal) const;
+
+  size_t ColliderCount() const { return colliders_.size(); }
+
+ private:
+  void Resolve(Collider& c);
+  void RemoveStandalone(Collider& c);
+  void RebuildBody(RigidBody& b);
+  void DestroyBody(RigidBody& b);
+  void SyncBodyBeforeStep(RigidBody& b, float step);
+  void LimitSpin(RigidBody& b);
+  void Invalidate(SceneObject& root);
+  const SceneObject* MoverOf(const SceneObject& object) const;
+  bool IsSimulated(const RigidBody& b) const;
+
+  std::unique_ptr<btCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btConstraintSolver> solver_;
+  std::unique_ptr<btOverlapFilterCallback> filter_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<btCollisionShape> groundShape_;
+  std::unique_ptr<btCollisionObject> ground_;
+  PhysicsHandle groundHandle_;
+
+  std::vector<Collider*> colliders_;
+  std::vector<RigidBody*> bodies_;
+  std::vector<CharacterController*> characters_;
+  std::vector<Collider*> pendingColliders_;
+  std::vector<RigidBody*> pendingBodies_;
+  ContactTracker contacts_;
+};
+
+}  // namespace tl

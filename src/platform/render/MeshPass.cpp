@@ -1,0 +1,177 @@
+#include "platform/render/MeshPass.h"
+
+#include <utility>
+
+#include "platform/core/Scene.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace tl {
+
+namespace {
+
+const char* kVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in vec4 aTint;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+  vec4 world = aModel * vec4(aPos, 1.0);
+  // Inverse-transpose of the model's 3x3 through cofactors: right for stretched objects too.
+  vec3 c0 = aModel[0].xyz, c1 = aModel[1].xyz, c2 = aModel[2].xyz;
+  vec3 n = cross(c1, c2) * aNormal.x + cross(c2, c0) * aNormal.y + cross(c0, c1) * aNormal.z;
+  vNormal = n * sign(dot(c0, cross(c1, c2)));
+  vColor = aColor * aTint;
+  vWorld = world.xyz;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* kFragment = R"(
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vWorld;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uFogColor;
+uniform vec2 uFog;  // start, 1 / (end - start)
+uniform vec3 uCameraPos;
+out vec4 fragColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  float sun = max(dot(n, uSunDir), 0.0);
+  vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+  vec3 lit = vColor.rgb * (ambient + uSunColor * sun);
+  float fog = clamp((distance(vWorld, uCameraPos) - uFog.x) * uFog.y, 0.0, 1.0);
+  fragColor = vec4(mix(lit, uFogColor, fog * fog * (3.0 - 2.0 * fog)), vColor.a);
+}
+)";
+
+}  // namespace
+
+bool MeshPass::Init(std::string* error) {
+  if (!program_.Build("mesh", kVertex, kFragment, error)) return false;
+  glGenBuffers(1, &instanceBuffer_);
+  return true;
+}
+
+void MeshPass::Release() {
+  groups_.clear();
+  if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+  instanceBuffer_ = 0;
+}
+
+void MeshPass::Gather(const Scene& scene) {
+  for (auto& kv : groups_) {
+    kv.second.opaque.clear();
+    kv.second.translucent.clear();
+  }
+  for (MeshRenderer* r : scene.FindAll<MeshRenderer>()) {
+    if (!r->Enabled() || !r->mesh || r->mesh->indices.empty()) continue;
+    const SceneObject& o = r->Object();
+    if (!o.ActiveInHierarchy() || o.IsDestroying()) continue;
+    Group& g = groups_[r->mesh.get()];
+    if (g.mesh != r->mesh) g.mesh = r->mesh;
+    (r->tint.a < 0.999f ? g.translucent : g.opaque).push_back({o.WorldMatrix(), r->tint});
+  }
+  // Meshes that vanished drop out of the table so their memory can go.
+  for (auto it = groups_.begin(); it != groups_.end();) {
+    if (it->second.opaque.empty() && it->second.translucent.empty())
+      it = groups_.erase(it);
+    else
+      ++it;
+  }
+  Upload();
+  if (++frames_ % 120 == 0) cache_.Collect();
+}
+
+void MeshPass::Upload() {
+  staging_.clear();
+  for (auto& kv : groups_) {
+    Group& g = kv.second;
+    g.opaqueOffset = staging_.size() * sizeof(Instance);
+    staging_.insert(staging_.end(), g.opaque.begin(), g.opaque.end());
+    g.translucentOffset = staging_.size() * sizeof(Instance);
+    staging_.insert(staging_.end(), g.translucent.begin(), g.translucent.end());
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  const size_t bytes = staging_.size() * sizeof(Instance);
+  if (bytes > instanceCapacity_) {
+    instanceCapacity_ = bytes * 3 / 2 + 64 * sizeof(Instance);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  } else {
+    // Orphan the old storage so the driver need not wait for last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), staging_.data());
+}
+
+void MeshPass::Setup(const View& view, const RenderSettings& s) {
+  program_.Use();
+  glUniformMatrix4fv(program_.Uniform("uViewProj"), 1, GL_FALSE, &view.viewProj[0][0]);
+  const glm::vec3 sun = glm::length(s.sunDirection) > 0 ? glm::normalize(s.sunDirection)
+                                                        : glm::vec3(0, 1, 0);
+  glUniform3fv(program_.Uniform("uSunDir"), 1, &sun.x);
+  glUniform3fv(program_.Uniform("uSunColor"), 1, &s.sunColor.x);
+  glUniform3fv(program_.Uniform("uSkyAmbient"), 1, &s.ambient.x);
+  glUniform3fv(program_.Uniform("uGroundAmbient"), 1, &s.groundAmbient.x);
+  glUniform3fv(program_.Uniform("uFogColor"), 1, &s.fogColor.x);
+  const float span = s.fogEnd - s.fogStart;
+  glUniform2f(program_.Uniform("uFog"), s.fogStart, span > 1e-3f ? 1.0f / span : 0.0f);
+  glUniform3fv(program_.Uniform("uCameraPos"), 1, &view.cameraPos.x);
+}
+
+void MeshPass::DrawList(bool translucent, RenderStats& stats) {
+  for (auto& kv : groups_) {
+    Group& g = kv.second;
+    const MeshCache::Entry* e = cache_.Get(g.mesh, instanceBuffer_);
+    if (!e) continue;
+    // A mesh with see-through vertex colours joins the blended pass whatever its tint.
+    const bool opaqueHere = e->translucent == translucent;
+    const std::pair<const std::vector<Instance>*, size_t> lists[2] = {
+        {opaqueHere ? &g.opaque : nullptr, g.opaqueOffset},
+        {translucent ? &g.translucent : nullptr, g.translucentOffset}};
+    for (const auto& l : lists) {
+      if (!l.first || l.first->empty()) continue;
+      glBindVertexArray(e->vao);
+      glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+      MeshCache::PointInstances(l.second);
+      glDrawElementsInstanced(GL_TRIANGLES, e->indexCount, GL_UNSIGNED_INT, nullptr,
+                              static_cast<GLsizei>(l.first->size()));
+      stats.drawCalls += 1;
+      stats.meshDrawCalls += 1;
+      stats.instances += l.first->size();
+      stats.triangles += static_cast<size_t>(e->indexCount / 3) * l.first->size();
+    }
+  }
+  glBindVertexArray(0);
+}
+
+void MeshPass::DrawOpaque(const View& view, const RenderSettings& s, RenderStats& stats) {
+  Setup(view, s);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
+  glDisable(GL_BLEND);
+  DrawList(false, stats);
+}
+
+void MeshPass::DrawTranslucent(const View& view, const RenderSettings& s, RenderStats& stats) {
+  Setup(view, s);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  DrawList(true, stats);
+  glDepthMask(GL_TRUE);
+}
+
+}  // namespace tl

@@ -1,0 +1,56 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/GlProgram.h"
+#include "platform/render/MeshCache.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderStats.h"
+
+namespace tl {
+
+class Scene;
+
+// The lit, fogged meshes: gathers every enabled MeshRenderer on an active object, groups them
+// by mesh and draws each group with one instanced call (opaque first, see-through last).
+class MeshPass {
+ public:
+  struct View {
+    glm::mat4 viewProj;
+    glm::vec3 cameraPos;
+  };
+
+  bool Init(std::string* error);
+  void Release();
+  void Gather(const Scene& scene);
+  void DrawOpaque(const View& view, const RenderSettings& s, RenderStats& stats);
+  void DrawTranslucent(const View& view, const RenderSettings& s, RenderStats& stats);
+
+ private:
+  struct Instance {
+    glm::mat4 model;
+    glm::vec4 tint;
+  };
+  struct Group {
+    MeshRef mesh;
+    std::vector<Instance> opaque, translucent;
+    size_t opaqueOffset = 0, translucentOffset = 0;  // bytes into the instance buffer
+  };
+  void Upload();
+  void Setup(const View& view, const RenderSettings& s);
+  void DrawList(bool translucent, RenderStats& stats);
+
+  GlProgram program_;
+  GLuint instanceBuffer_ = 0;
+  size_t instanceCapacity_ = 0;
+  MeshCache cache_;
+  std::unordered_map<const Mesh*, Group> groups_;
+  std::vector<Instance> staging_;
+  int frames_ = 0;
+};
+
+}  // namespace tl

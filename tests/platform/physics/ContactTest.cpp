@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/physics/PhysicsTestKit.h"
+
+using namespace tl;
+using namespace tl::testkit;
+
+namespace {
+
+class ContactTest : public PhysicsTest {};
+
+TEST_F(ContactTest, CapsulePassingThroughTriggerBeginsOnceThenLastsUntilItLeaves) {
+  SceneObject* box = Box("box", {0, 1, 0}, glm::vec3(1), true);
+  SceneObject* cap = Mover("cap", {-2.9f, 1, 0});
+  Listen(box);
+  Listen(cap);
+  // Overlap while |x| < 1 (half box + radius): x = -0.9 .. 0.85 are steps 8 .. 15.
+  std::vector<Events> steps;
+  for (int k = 0; k <= 18; ++k) {
+    cap->SetPosition({-2.9f + 0.25f * k, 1, 0});
+    steps.push_back(StepLog());
+  }
+  for (int k = 0; k <= 18; ++k) {
+    SCOPED_TRACE(k);
+    Events expected;
+    if (k == 8) expected = {"box:begin:cap", "cap:begin:box"};
+    if (k > 8 && k <= 15) expected = {"box:last:cap", "cap:last:box"};
+    std::sort(steps[k].begin(), steps[k].end());
+    EXPECT_EQ(steps[k], expected);
+  }
+}
+
+TEST_F(ContactTest, ContactNamesTheOtherColliderAndReachesEveryComponentOfBothObjects) {
+  SceneObject* box = Box("box", {0, 1, 0}, glm::vec3(1), true);
+  SceneObject* cap = Mover("cap", {0, 1, 0});
+  ContactLog* boxA = Listen(box);
+  ContactLog* boxB = box->Add<ContactLog>();
+  ContactLog* capLog = Listen(cap);
+  scene.Step(kStep);
+  ASSERT_EQ(boxA->seen.size(), 1u);
+  ASSERT_EQ(boxB->seen.size(), 1u);
+  ASSERT_EQ(capLog->seen.size(), 1u);
+  EXPECT_EQ(boxA->seen[0].other, cap);
+  EXPECT_EQ(boxA->seen[0].otherCollider, cap->Get<CapsuleCollider>());
+  EXPECT_EQ(capLog->seen[0].otherCollider, box->Get<BoxCollider>());
+  EXPECT_EQ(capLog->seen[0].Tag(), "Untagged");
+}
+
+TEST_F(ContactTest, ColliderSwitchedOnWhileOverlappingBeginsAtTheNextStep) {
+  SceneObject* box = Box("box", {0, 1, 0}, glm::vec3(1), true);
+  Mover("cap", {0.2f, 1, 0});
+  Listen(box);
+  auto* trigger = box->Get<BoxCollider>();
+  trigger->SetEnabled(false);
+  EXPECT_EQ(StepLog(), Events{});
+  trigger->SetEnabled(true);
+  EXPECT_EQ(StepLog(), Events{"box:begin:cap"});
+  EXPECT_EQ(StepLog(), Events{"box:last:cap"});
+  // Off and on again between two steps still counts as a new overlap.
+  trigger->SetEnabled(false);
+  trigger->SetEnabled(true);
+  EXPECT_EQ(StepLog(), Events{"box:begin:cap"});
+}
+
+struct Silencer {
+  const char* name;
+  void (*apply)(SceneObject* trigger, SceneObject* mover);
+};
+
+TEST_F(ContactTest, HiddenObjectsAndDisabledCollidersTouchNothing) {
+  const Silencer cases[] = {
+      {"hidden trigger", [](SceneObject* t, SceneObject*) { t->SetActive(false); }},
+      {"disabled trigger", [](SceneObject* t, SceneObject*) {
+         t->Get<BoxCollider>()->SetEnabled(false);
+       }},
+      {"hidden mover", [](SceneObject*, SceneObject* m) { m->SetActive(false); }},
+      {"mover under a hidden parent", [](SceneObject*, SceneObject* m) {
+         SceneObject* parent = m->GetScene().CreateObject("parent");
+         parent->SetActive(false);
+         m->SetParent(parent);
+       }},
+      {"disabled mover collider", [](SceneObject*, SceneObject* m) {
+         m->Get<CapsuleCollider>()->SetEnabled(false);
+       }},
+  };
+  for (const Silencer& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene s;
+    s.AddSystem<PhysicsWorld>();
+    Events events;
+    SceneObject* t = s.CreateObject("t");
+    t->Add<BoxCollider>()->isTrigger = true;
+    t->Add<ContactLog>(&events);
+    SceneObject* m = s.CreateObject("m");
+    m->Add<RigidBody>()->isKinematic = true;
+    m->Add<CapsuleCollider>();
+    m->Add<ContactLog>(&events);
+    s.Begin();
+    c.apply(t, m);
+    for (int i = 0; i < 5; ++i) s.Step(kStep);
+    EXPECT_EQ(events, Events{});
+  }
+}
+
+TEST_F(ContactTest, StaticCollidersNeverReportToEachOther) {
+  SceneObject* trigger = Box("trigger", {0, 1, 0}, glm::vec3(2), true);
+  SceneObject* ball = scene.CreateObject("ball");
+  ball->SetPosition({0.5f, 1, 0});
+  ball->Add<SphereCollider>();
+  SceneObject* solid = Box("solid", {0, 1, 0.5f}, glm::vec3(1), false);
+  Listen(trigger);
+  Listen(ball);
+  Listen(solid);
+  EXPECT_EQ(StepLog(), Events{});
+  ball->SetPosition({0, 1, 0.2f});  // a moved static is still static
+  EXPECT_EQ(StepLog(), Events{});
+}
+
+TEST_F(ContactTest, KinematicBodyHittingStaticSolidReportsCollisionOncePerContact) {
+  SceneObject* wall = Box("wall", {0, 1, 0}, glm::vec3(1), false);
+  SceneObject* cap = Mover("cap", {-3, 1, 0});
+  Listen(wall);
+  Listen(cap);
+  int hits = 0;
+  for (int k = 0; k < 30; ++k) {
+    // In, stay, out, and in again.
+    const float x = k < 10 ? -3 + 0.3f * k : (k < 15 ? -0.3f : (k < 20 ? -3.0f : -0.3f));
+    cap->SetPosition({x, 1, 0});
+    for (const std::string& e : StepLog()) {
+      EXPECT_TRUE(e == "wall:hit:cap" || e == "cap:hit:wall") << e;
+      ++hits;
+    }
+  }
+  EXPECT_EQ(hits, 4);  // two contacts, each reported to both sides
+}
+
+TEST_F(ContactTest, ChildColliderOfABodyMovesWithItAndNeverMeetsItsOwnBody) {
+  SceneObject* cap = Mover("cap", {-3, 1, 0});
+  SceneObject* tool = Box("tool", {-3, 1, 0.5f}, glm::vec3(0.3f), true);
+  tool->SetParent(cap);
+  SceneObject* target = Box("target", {0, 1, 0.8f}, glm::vec3(0.4f), true);
+  Listen(tool);
+  Listen(target);
+  EXPECT_EQ(StepLog(), Events{});  // the tool overlaps its own capsule: nothing
+  cap->SetPosition({0, 1, 0});     // the tool lands in the target; the capsule does not
+  Events got = StepLog();
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (Events{"target:begin:tool", "tool:begin:target"}));
+}
+
+// Destroys whatever it touches and switches its own collider off on the second contact.
+class Eater : public Cloneable<Eater> {
+ public:
+  int eaten = 0;
+  void OnTriggerBegin(const Contact& c) override {
+    ++eaten;
+    GetScene().Destroy(c.other);
+    if (eaten == 2) Object().Get<CapsuleCollider>()->SetEnabled(false);
+  }
+};
+
+TEST_F(ContactTest, HandlersMayDestroyObjectsAndSwitchCollidersOffDuringDelivery) {
+  SceneObject* cap = Mover("cap", {0, 1, 0});
+  auto* eater = cap->Add<Eater>();
+  std::vector<SceneObject*> coins;
+  for (int i = 0; i < 4; ++i) {
+    coins.push_back(Box("coin" + std::to_string(i), {0.1f * i, 1, 0}, glm::vec3(0.5f), true));
+    Listen(coins.back());
+  }
+  scene.Step(kStep);
+  EXPECT_EQ(eater->eaten, 2);  // the collider went off after the second one
+  for (int i = 0; i < 3; ++i) scene.Step(kStep);
+  EXPECT_EQ(scene.CountWithTag("Untagged"), 3);  // the capsule and two coins left
+  cap->Get<CapsuleCollider>()->SetEnabled(true);
+  scene.Step(kStep);
+  EXPECT_EQ(eater->eaten, 4);
+  scene.Step(kStep);
+  EXPECT_EQ(scene.CountWithTag("Untagged"), 1);
+  EXPECT_EQ(world->ColliderCount(), 1u);
+}
+
+TEST_F(ContactTest, CopiesOfATemplateCollideIndependently) {
+  SceneObject* tpl = scene.CreateTemplate("pickup");
+  tpl->Add<BoxCollider>()->isTrigger = true;
+  tpl->Add<ContactLog>(&log);
+  scene.Begin();
+  EXPECT_EQ(world->ColliderCount(), 0u);  // a template never collides
+  SceneObject* a = scene.Instantiate(*tpl, {0, 1, 0}, glm::quat(1, 0, 0, 0));
+  SceneObject* b = scene.Instantiate(*tpl, {10, 1, 0}, glm::quat(1, 0, 0, 0));
+  a->SetName("a");
+  b->SetName("b");
+  EXPECT_EQ(world->ColliderCount(), 2u);
+  SceneObject* cap = Mover("cap", {10, 1, 0});
+  cap->Add<ContactLog>();
+  EXPECT_EQ(StepLog(), Events{"b:begin:cap"});
+  scene.Destroy(b);
+  scene.Step(kStep);
+  cap->SetPosition({0, 1, 0});
+  EXPECT_EQ(StepLog(), Events{"a:begin:cap"});
+  EXPECT_EQ(world->ColliderCount(), 2u);
+}
+
+}  // namespace
