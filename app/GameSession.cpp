@@ -7,6 +7,7 @@
 
 #include "content/KeyMap.h"
 #include "content/SceneConfig.h"
+#include "platform/ads/SimulatedAdService.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
@@ -51,6 +52,20 @@ bool GameSession::Start(const Options& options, tl::AudioBackend audio, std::str
 void GameSession::Step(float dt) {
   built_.input->BeginFrame();
   scene_->Step(dt);
+  FollowAdvertisement();
+}
+
+void GameSession::FollowAdvertisement() {
+  tl::SimulatedAdService* ads = built_.ads;
+  const bool showing = ads && ads->IsShowing();
+  if (showing && !adShowing_) {
+    adWasVideo_ = ads->ShowingKind() == tl::AdKind::Rewarded;
+    scaleBeforeAd_ = scene_->GetTime().scale;
+    scene_->SetTimeScale(0);
+  } else if (!showing && adShowing_ && !adWasVideo_) {
+    scene_->SetTimeScale(scaleBeforeAd_);
+  }
+  adShowing_ = showing;
 }
 
 void GameSession::Finish() {

@@ -24,4 +24,10 @@ class GameSession {
   std::unique_ptr<tl::Prefs> prefs_;
   std::unique_ptr<tl::Scene> scene_;
   content::BuiltScene built_;
+  // While an advertisement plays the game stands still, as a phone suspends it; an
+  // interstitial gives the time scale back when it ends (a video's handlers do that).
+  void FollowAdvertisement();
+  bool adShowing_ = false;
+  bool adWasVideo_ = false;
+  float scaleBeforeAd_ = 1;
 };

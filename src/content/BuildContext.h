@@ -10,6 +10,8 @@ class AdManager;
 namespace content {
 
 struct BuildContext {
+  BuildContext(tl::Scene& s, const SceneConfig& c, const BuildOptions& o, BuiltScene& b)
+      : scene(s), config(c), options(o), out(b) {}
   tl::Scene& scene;
   const SceneConfig& config;
   const BuildOptions& options;

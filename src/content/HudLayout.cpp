@@ -192,6 +192,25 @@ void BuildOverlays(BuildContext& ctx, tl::SceneObject* hud) {
   for (tl::SceneObject* o : {coinIcon, flash, countDown, logo, loading}) ctx.Refer(o);
 }
 
+// The simulated advertisement, drawn over everything while one plays.
+void BuildAdScreen(BuildContext& ctx, tl::SceneObject* hud) {
+  tl::Scene& scene = ctx.scene;
+  tl::SceneObject* screen = HudButton(scene, hud, "AdScreen", "AdScreen", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
+                                      MakeSprite("rect", vec4(0.08f, 0.1f, 0.16f, 0.97f)));
+  auto* r = screen->Get<tl::UiRect>();
+  r->anchorMin = {0, 0};
+  r->anchorMax = {1, 1};
+  tl::SceneObject* title = HudRect(scene, screen, "AdTitle", {{0.5f, 0.62f}, {0.5f, 0.5f}, {0, 0}, {480, 70}});
+  tl::SceneObject* count = HudRect(scene, screen, "AdCountdown", {{0.5f, 0.48f}, {0.5f, 0.5f}, {0, 0}, {300, 140}});
+  HudButton(scene, screen, "AdCloseButton", "AdClose", {{1, 1}, {1, 1}, {-24, -24}, {72, 72}},
+            MakeSprite("icon:cross", vec4(0.9f, 0.9f, 0.9f, 1), pal::kInk));
+  auto* overlay = scene.CreateObject("AdOverlay")->Add<AdOverlay>();
+  overlay->screen = screen;
+  overlay->title = AddText(title, "Advertisement", 44);
+  overlay->countdown = AddText(count, "5", 110, pal::kGold);
+  screen->SetActive(false);
+}
+
 }  // namespace
 
 void BuildHud(BuildContext& ctx) {
@@ -254,6 +273,7 @@ void BuildHud(BuildContext& ctx) {
 
   BuildPopUps(ctx, hud);
   BuildOverlays(ctx, hud);
+  BuildAdScreen(ctx, hud);
   scene.CreateObject("FrameTime")->Add<game::FPSDisplay>();
 }
 

@@ -162,7 +162,7 @@ void BuildPlayer(BuildContext& ctx) {
   // Tools sit in the right hand, pointing forward from the fist.
   tl::SceneObject* hand = scene.CreateObject("Hand", armR);
   hand->SetLocalPosition({0, -0.48f, 0.05f});
-  hand->SetLocalEulerAngles({90, 0, 0});
+  hand->SetLocalEulerAngles({40, 0, 0});
   tl::SceneObject* axe = Part(scene, hand, "Axe", {0, -0.3f, 0}, AxeMesh());
   tl::SceneObject* scythe = Part(scene, hand, "Scythe", {0, -0.4f, 0}, ScytheMesh());
   tl::SceneObject* saw = Part(scene, hand, "ChainSaw", {0, 0, 0}, ChainSawMesh());

@@ -7,6 +7,7 @@
 #include "game/core/GameManager.h"
 #include "game/economy/CashFormat.h"
 #include "game/ui/SoundManager.h"
+#include "platform/ads/SimulatedAdService.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -69,7 +70,9 @@ void BuildManagers(BuildContext& ctx) {
   sound->StepSource->volume = 0.5f;
   sound->CuttingSource = Source(scene, soundObj, "CuttingSource");
 
-  scene.CreateObject("AdManager")->Add<game::AdManager>();
+  auto* ads = scene.CreateObject("AdManager")->Add<game::AdManager>();
+  ads->interstitialAdUnitId = cfg.ads.interstitialUnitId;
+  ads->rewardedAdUnitId = cfg.ads.rewardedUnitId;
 }
 
 }  // namespace
@@ -85,6 +88,14 @@ bool BuildScene(tl::Scene& scene, const SceneConfig& config, const BuildOptions&
   scene.AddSystem<tl::AnimationSystem>();
   scene.AddSystem<tl::TweenSystem>();
   out.audio = scene.AddSystem<tl::AudioSystem>(options.audio);
+  tl::SimulatedAdSettings ads;
+  ads.fillRate = config.ads.fillRate;
+  ads.loadLatency = config.ads.loadLatency;
+  ads.failureMessage = config.ads.failureMessage;
+  ads.videoSeconds = config.ads.videoLength;
+  ads.interstitialSeconds = config.ads.interstitialLength;
+  ads.watchToEnd = options.watchAdsToEnd;
+  out.ads = scene.AddSystem<tl::SimulatedAdService>(ads.Validated());
 
   BuildContext ctx{scene, config, options, out};
   BuildManagers(ctx);

@@ -14,6 +14,7 @@ namespace tl {
 class Camera;
 class Input;
 class AudioSystem;
+class SimulatedAdService;
 }  // namespace tl
 
 namespace content {
@@ -21,6 +22,7 @@ namespace content {
 struct BuildOptions {
   tl::AudioBackend audio = tl::AudioBackend::Silent;
   bool withCutScene = true;
+  bool watchAdsToEnd = true;  // headless runs: a shown video is watched to its end
 };
 
 // What the app and the tests need to reach after the scene is built.
@@ -31,6 +33,7 @@ struct BuiltScene {
   tl::Camera* camera = nullptr;
   tl::Input* input = nullptr;
   tl::AudioSystem* audio = nullptr;
+  tl::SimulatedAdService* ads = nullptr;
   tl::SceneObject* hud = nullptr;
   std::vector<tl::ObjectRef> referenced;  // every named object a behaviour refers to
 };

@@ -38,7 +38,7 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
     for (int p = 0; p < m->getNumContacts() && !touching; ++p)
       touching = m->getContactPoint(p).getDistance() <= reach;
     // Nothing resolves these points, so stale ones would keep a pair alive: start afresh.
-    // (mutated)
+    if (!solid) m->clearManifold();
     if (!touching || !h0 || !h1 || !h0->object || !h1->object) continue;
     if (!h0->mover && !h1->mover) continue;  // two statics never report
     if (h0->mover == h1->mover) continue;    // parts of one body

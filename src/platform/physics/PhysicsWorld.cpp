@@ -88,6 +88,9 @@ PhysicsWorld::PhysicsWorld()
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       filter_(std::make_unique<MoverFilter>()) {
+  // Several contact points against the ground, so a box lands flat instead of tipping.
+  static_cast<btDefaultCollisionConfiguration*>(config_.get())
+      ->setPlaneConvexMultipointIterations();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                      solver_.get(), config_.get());
   world_->setGravity(btVector3(0, kGravity, 0));

@@ -100,6 +100,15 @@ TEST_F(BodyTest, BodyTakesItsShapeFromScaledColliders) {
   EXPECT_NEAR(crate->Position().y, 1.0f, 0.03f);  // a 2 x 2 x 2 box
 }
 
+TEST_F(BodyTest, BodyIsNotPushedByASolidColliderOfItsOwnChild) {
+  SceneObject* crate = Crate({0, 4, 0});
+  SceneObject* handle = Box("handle", {0.3f, 4.3f, 0}, glm::vec3(0.6f), false);
+  handle->SetParent(crate);
+  Run(2);
+  EXPECT_NEAR(crate->Position().y, 0.5f, 0.03f);
+  EXPECT_NEAR(crate->Position().x, 0, 0.01f);
+}
+
 TEST_F(BodyTest, FallingBodyEntersATriggerOnTheWay) {
   SceneObject* zone = Box("zone", {0, 2, 0}, glm::vec3(3, 0.5f, 3), true);
   Listen(zone);

@@ -165,15 +165,15 @@ class Eater : public Cloneable<Eater> {
 TEST_F(ContactTest, HandlersMayDestroyObjectsAndSwitchCollidersOffDuringDelivery) {
   SceneObject* cap = Mover("cap", {0, 1, 0});
   auto* eater = cap->Add<Eater>();
-  std::vector<SceneObject*> coins;
+  std::vector<SceneObject*> pickups;
   for (int i = 0; i < 4; ++i) {
-    coins.push_back(Box("coin" + std::to_string(i), {0.1f * i, 1, 0}, glm::vec3(0.5f), true));
-    Listen(coins.back());
+    pickups.push_back(Box("pickup" + std::to_string(i), {0.1f * i, 1, 0}, glm::vec3(0.5f), true));
+    Listen(pickups.back());
   }
   scene.Step(kStep);
   EXPECT_EQ(eater->eaten, 2);  // the collider went off after the second one
   for (int i = 0; i < 3; ++i) scene.Step(kStep);
-  EXPECT_EQ(scene.CountWithTag("Untagged"), 3);  // the capsule and two coins left
+  EXPECT_EQ(scene.CountWithTag("Untagged"), 3);  // the capsule and two pickups left
   cap->Get<CapsuleCollider>()->SetEnabled(true);
   scene.Step(kStep);
   EXPECT_EQ(eater->eaten, 4);
