@@ -50,7 +50,8 @@ tl::SceneObject* TreeTemplate(tl::Scene& scene, const TreeTypeConfig& type, glm:
   tl::SceneObject* t = scene.CreateTemplate("Tree" + type.color);
   t->SetTag("Tree");
   t->SetLayer(kTreeLayer);
-  auto* whole = t->Add<tl::MeshRenderer>(look.intact);
+  tl::SceneObject* model = scene.CreateObject("Model", t);
+  auto* whole = model->Add<tl::MeshRenderer>(look.intact);
   whole->castsBlobShadow = true;
   whole->blobRadius = 0.45f * look.width;
   const float reach = look.width * 0.55f + 0.45f;
@@ -58,6 +59,7 @@ tl::SceneObject* TreeTemplate(tl::Scene& scene, const TreeTypeConfig& type, glm:
   const float trunk = look.width < 0.8f ? 0.18f : look.width * 0.3f;
   Box(t, {0, look.height / 2, 0}, {trunk * 2, look.height, trunk * 2}, false);
   auto* tree = t->Add<game::Tree>();
+  t->Add<TreeVariation>();
   tree->Health = type.health;
   tree->iconIndex = type.iconIndex;
   tree->SingleRenderer = whole;
@@ -73,7 +75,7 @@ tl::SceneObject* TreeTemplate(tl::Scene& scene, const TreeTypeConfig& type, glm:
     shape->radius = p.radius;
     auto* body = piece->Add<tl::RigidBody>();
     body->isKinematic = true;
-    body->mass = 0.3f;
+    body->mass = 1.0f;
     tree->BrokenParts.emplace_back(piece);
   }
   return t;

@@ -36,7 +36,8 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
   if (n.world != this) return;
   contacts_.Forget(&c);
   if (n.pending) {
-    pendingColliders_.erase(std::find(pendingColliders_.begin(), pendingColliders_.end(), &c));
+    pendingColliders_.erase(std::remove(pendingColliders_.begin(), pendingColliders_.end(), &c),
+                            pendingColliders_.end());
     n.pending = false;
   }
   RigidBody* body = n.body;
@@ -153,7 +154,8 @@ void PhysicsWorld::RemoveBody(RigidBody& b) {
   if (n.world != this) return;
   n.world = nullptr;
   if (n.pending) {
-    pendingBodies_.erase(std::find(pendingBodies_.begin(), pendingBodies_.end(), &b));
+    pendingBodies_.erase(std::remove(pendingBodies_.begin(), pendingBodies_.end(), &b),
+                         pendingBodies_.end());
     n.pending = false;
   }
   RebuildBody(b);  // frees the body and hands its colliders back
