@@ -4,6 +4,7 @@
 #include "content/ContentBehaviours.h"
 #include "content/Looks.h"
 #include "content/Sprites.h"
+#include "game/bonuses/BonusScript.h"
 #include "game/characters/CutSceneScript.h"
 #include "game/characters/ManScript.h"
 #include "game/characters/Player.h"
@@ -204,8 +205,23 @@ void BuildWorld(BuildContext& ctx) {
   tl::SceneObject* bonusLook = scene.CreateTemplate("BonusSprite");
   bonusLook->SetLocalPosition({0, 1.6f, 0});
   auto* sr = bonusLook->Add<tl::SpriteRenderer>();
-  sr->size = {1.3f, 1.3f};
-  sr->SetSprite(MakeSprite("icon:star", palette::kGold, palette::kWhite));
+  sr->size = {1.4f, 1.4f};
+  auto* bonusScript = bonusLook->Add<game::BonusScript>();
+  bonusScript->_renderer = sr;
+  // Sprite index by power index: the speed, saw and power bonuses are mushrooms of their
+  // colour; the spin and the flight show their own pictures.
+  const glm::vec4 white = palette::kWhite;
+  bonusScript->BonusSprites = {
+      MakeSprite("icon:mushroom", palette::kGold, white, "bonus-yellow"),
+      MakeSprite("icon:mushroom", palette::kGreen, white, "bonus-green"),
+      MakeSprite("icon:mushroom", palette::kPurple, white, "bonus-purple"),
+      MakeSprite("icon:mushroom", palette::kOrange, white, "bonus-saw"),
+      MakeSprite("icon:mushroom", glm::vec4(0.95f, 0.45f, 0.1f, 1), palette::kInk, "bonus-saw-long"),
+      MakeSprite("icon:video", palette::kRed, white, "bonus-video-saw"),
+      MakeSprite("icon:mushroom", palette::kRed, white, "bonus-power"),
+      MakeSprite("icon:spin", glm::vec4(0.95f, 0.4f, 0.75f, 1), white, "bonus-spin"),
+      MakeSprite("icon:broom", glm::vec4(0.7f, 0.45f, 0.25f, 1), palette::kGold, "bonus-flight")};
+  sr->SetSprite(bonusScript->BonusSprites[0]);
   gm->BonusSprite = bonusLook;
 
   tl::SceneObject* flyCave = MeshObject(scene, nullptr, "FlyCave", FlyCaveMesh());

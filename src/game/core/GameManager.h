@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,21 @@ class GameManager : public tl::Cloneable<GameManager> {
   bool SpreadFrame(int r) const;
   bool WaitingForPlayer(float rowZ) const;
   void AfterDistanceWait();
+
+  // The clock pattern every timed bonus follows; the members differ only in these.
+  struct ClockSpec {
+    int holder = 0;            // the clock object's child that holds the flying icon
+    float firstMove = 0.01f;   // seconds of the icon's first hop
+    bool toolSwitch = false;   // the saw switches the tool models as the icon launches
+    bool padSeconds = true;    // speed clocks read 00:9, the others 00:09
+    std::function<void()> afterLaunch;
+    std::function<bool()> keepGoing;
+    std::function<void()> beforeHide;
+    std::function<void()> afterHide;
+  };
+  tl::Routine ClockRoutine(tl::Ref<tl::UiText> Text, float seconds, ClockSpec spec);
+  tl::Ref<tl::UiText> ClockLabel(int bonusIndex) const;
+  void EndDizzy();
 
   bool restoreDone_ = false;
 };

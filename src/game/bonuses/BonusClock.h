@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+#include "platform/core/ObjectRef.h"
+#include "platform/ui/UiText.h"
+
+namespace game {
+
+// Helpers of the timed bonus clocks shared by every clock routine.
+namespace clock {
+
+// "MM:SS" as the clocks show it; speed clocks leave the seconds unpadded ("00:9").
+std::string Text(float remaining, bool padSeconds);
+// Flies the clock's icon from the felled bonus tree's screen point into its holder.
+// holderIndex is the clock object's child that holds the icon; firstMove the seconds of the
+// first hop; toolSwitch also switches the player's tool models for the electric saw.
+void LaunchIcon(tl::SceneObject& clockObject, int holderIndex, float firstMove, bool toolSwitch);
+// Shows the saw's tool (or the normal tool when off) by land.
+void ShowSawTools(bool sawOn);
+
+}  // namespace clock
+}  // namespace game
