@@ -92,3 +92,28 @@ void TreeVariation::OnCreate() {
 }
 
 }  // namespace content
+
+namespace content {
+
+void AwakeButtonVisibility::OnFrame() {
+  const bool dizzy = game::GameManager::Instance && game::GameManager::Instance->IsPlayerDizzy;
+  if (tl::SceneObject* b = button.Get()) b->SetActive(dizzy);
+}
+
+}  // namespace content
+
+namespace content {
+
+void StackShownChildren::OnLateFrame() {
+  float y = 0;
+  for (int i = 0; i < Object().ChildCount(); ++i) {
+    tl::SceneObject* c = Object().Child(i);
+    if (!c->ActiveSelf()) continue;
+    if (auto* rect = c->Get<tl::UiRect>()) {
+      if (rect->AnchoredPosition().y != y) rect->SetAnchoredPosition({rect->AnchoredPosition().x, y});
+      y -= spacing;
+    }
+  }
+}
+
+}  // namespace content

@@ -77,3 +77,28 @@ class TreeVariation : public tl::Cloneable<TreeVariation> {
 };
 
 }  // namespace content
+
+namespace content {
+
+// Offers the wake-up video only while the player is dizzy.
+class AwakeButtonVisibility : public tl::Cloneable<AwakeButtonVisibility> {
+ public:
+  tl::ObjectRef button;
+  void OnFrame() override;
+  const char* TypeName() const override { return "AwakeButtonVisibility"; }
+};
+
+}  // namespace content
+
+namespace content {
+
+// Stacks the shown children of its object top-down, so the stock counters in use stay
+// together whatever land the player is in.
+class StackShownChildren : public tl::Cloneable<StackShownChildren> {
+ public:
+  float spacing = 40;
+  void OnLateFrame() override;
+  const char* TypeName() const override { return "StackShownChildren"; }
+};
+
+}  // namespace content

@@ -35,6 +35,7 @@ void BuildCounters(BuildContext& ctx, tl::SceneObject* hud) {
   tl::Scene& scene = ctx.scene;
   game::GameManager* gm = ctx.gm;
   tl::SceneObject* column = HudRect(scene, hud, "Counters", {{0, 1}, {0, 1}, {16, -108}, {150, 600}});
+  column->Add<StackShownChildren>();
   for (size_t i = 0; i < gm->TreeTypes.size(); ++i) {
     game::TreeType& t = gm->TreeTypes[i];
     const float y = -static_cast<float>(i) * 40.0f;
@@ -237,8 +238,8 @@ void BuildHud(BuildContext& ctx) {
   HudButton(scene, hud, "SellButton", "Sell", {{0, 0}, {0, 0}, {16, 24}, {160, 96}}, Round(pal::kOrange), "SELL", 40);
   tl::SceneObject* upgrade = HudButton(scene, hud, "UpgradeOpenButton", "OnUpgradePop", {{1, 0}, {1, 0}, {-16, 24}, {160, 96}},
                                        Round(pal::kBlue));
-  AddImage(HudRect(scene, upgrade, "UpgradeIcon", {{0.5f, 0.5f}, {0.5f, 0.5f}, {-44, 0}, {52, 52}}), Icon("arrow-up", pal::kWhite, pal::kGreen));
-  AddText(HudRect(scene, upgrade, "UpgradeLabel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {22, 0}, {100, 60}}), "AXE", 34);
+  AddImage(HudRect(scene, upgrade, "UpgradeIcon", {{0.5f, 0.5f}, {0.5f, 0.5f}, {-48, 0}, {48, 48}}), Icon("arrow-up", pal::kWhite, pal::kGreen));
+  AddText(HudRect(scene, upgrade, "UpgradeLabel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {24, 0}, {104, 60}}), "AXE", 28);
   upgrade->FindChild("UpgradeLabel")->Add<UpgradeButtonLabel>();
 
   tl::SceneObject* stick = HudRect(scene, hud, "MoveStick", {{0.5f, 0}, {0.5f, 0.5f}, {0, 170}, {220, 220}});
@@ -261,6 +262,7 @@ void BuildHud(BuildContext& ctx) {
     if (std::string(r.name) == "ElectricSawRewardBtn") icon->Add<game::ElectricIconSelector>();
     AddImage(HudRect(scene, b, "Video", {{1, 0}, {1, 0}, {4, -4}, {34, 34}}), Icon("video", pal::kRed, pal::kWhite));
     ctx.Refer(b);
+    if (std::string(r.name) == "AwakeRewardBtn") hud->Add<AwakeButtonVisibility>()->button = b;
     if (std::string(r.name) == "CoinRewardBtn") gm->CoinRewardBtn = b;
     if (std::string(r.name) == "SpinRewardBtn") gm->SpinRewardBtn = b;
     if (std::string(r.name) == "ElectricSawRewardBtn") {
