@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,6 +65,9 @@ class Component {
   virtual void RemapRefs(const CloneMap&) {}
 
   virtual const char* TypeName() const { return "Component"; }
+  // Unique in its scene and in creation order: a stable key where pointers are not (the order
+  // of addresses changes from run to run, and runs must replay exactly).
+  uint64_t Id() const { return id_; }
 
  private:
   friend class Scene;
@@ -75,6 +79,7 @@ class Component {
   bool started_ = false;   // OnFirstFrame has run
   bool queuedStart_ = false;
   size_t regIndex_ = 0;  // slot in the scene's component list
+  uint64_t id_ = 0;
 };
 
 // Gives a component class its Clone(): a plain copy of every field.

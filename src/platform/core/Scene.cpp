@@ -190,6 +190,7 @@ void Scene::SetMainCamera(Camera* camera) {
 // ---- components ----------------------------------------------------------------------------
 
 void Scene::RegisterComponent(Component* c) {
+  c->id_ = ++nextComponentId_;
   c->regIndex_ = components_.size();
   components_.push_back(c);
 }

@@ -148,6 +148,7 @@ class Scene {
   size_t liveObjects_ = 0;
   std::vector<Component*> components_;  // creation order; nullptr where one was freed
   size_t deadComponents_ = 0;
+  uint64_t nextComponentId_ = 0;
   std::vector<Component*> pendingStart_;
   std::vector<RoutineEntry> routines_;
   std::vector<RoutineEntry> newRoutines_;

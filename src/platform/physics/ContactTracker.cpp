@@ -55,6 +55,7 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
             [](const Touch& x, const Touch& y) { return x.pair < y.pair; });
 
   next_.clear();
+  const size_t firstNew = events_.size();
   for (const Touch& t : touches_) {
     if (!next_.empty() && next_.back() == t.pair) continue;  // one pair, several manifolds
     next_.push_back(t.pair);
@@ -65,6 +66,14 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
       events_.push_back({Kind::CollisionBegin, t.a, t.b});
   }
   pairs_.swap(next_);
+  // Deliver in the order the components were made, not in the order of their addresses, so
+  // a run replays the same way every time.
+  auto key = [](const Event& e) {
+    const uint64_t a = e.a.component->Id(), b = e.b.component->Id();
+    return std::make_pair(std::min(a, b), std::max(a, b));
+  };
+  std::stable_sort(events_.begin() + static_cast<std::ptrdiff_t>(firstNew), events_.end(),
+                   [&](const Event& x, const Event& y) { return key(x) < key(y); });
 }
 
 bool ContactTracker::Usable(const Side& s) {
