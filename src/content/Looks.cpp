@@ -61,7 +61,7 @@ TreeLook MakeTreeLook(const std::string& look) {
   const bool crop = r.shape == Recipe::Crop || r.shape == Recipe::Pumpkin;
   const float th = crop ? 0.5f * r.size / 0.5f : r.trunkHeight * (r.shape == Recipe::Tall ? 1.3f : 1.0f);
   const float tr = crop ? 0.04f : r.trunkRadius;
-  if (r.shape != Recipe::Pumpkin) stump.Cylinder(tr, th, 7, r.trunk, At({0, th / 2, 0}));
+  if (r.shape != Recipe::Pumpkin) stump.Cylinder(tr, th, 5, r.trunk, At({0, th / 2, 0}));
   if (r.shape == Recipe::Tall) {
     for (int i = 0; i < 3; ++i)
       stump.Box({tr * 2.05f, 0.05f, tr * 0.8f}, Rgb(40, 40, 40), At({0, 0.3f + 0.4f * i, tr * 0.4f}));
@@ -80,7 +80,7 @@ TreeLook MakeTreeLook(const std::string& look) {
         const float layer = static_cast<float>(i) / static_cast<float>(n - 1);
         const float rad = (0.75f - 0.5f * layer) * r.size;
         const float h = 0.55f * r.size;
-        piece.Cone(rad, h, 8, c, At({0, -h / 2, 0}));
+        piece.Cone(rad, h, 6, c, At({0, -h / 2, 0}));
         p.position = {0, th + 0.1f + layer * 1.6f * r.size, 0};
         p.radius = rad * 0.8f;
         break;
@@ -123,7 +123,7 @@ TreeLook MakeTreeLook(const std::string& look) {
         const float a = t * 6.2831853f;
         const float ring = (r.shape == Recipe::Wide ? 0.75f : 0.42f) * r.size / (r.shape == Recipe::Wide ? 1.8f : 1.0f) * (r.shape == Recipe::Wide ? 1.8f : 1.0f);
         const float rad = (r.shape == Recipe::Tall ? 0.3f : 0.4f) * (r.shape == Recipe::Wide ? 1.3f : 1.0f);
-        piece.Sphere(rad, 7, 5, c, mat4(1));
+        piece.Sphere(rad, 6, 4, c, mat4(1));
         const float top = (i == n - 1) ? 0.55f : 0.0f;
         const float rr = (i == n - 1) ? 0.0f : ring;
         const float lift = (i % 2) * 0.35f;

@@ -5,6 +5,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/StoreKeys.h"
 #include "game/economy/CashFormat.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/tween/Tween.h"
 
@@ -110,7 +111,14 @@ void GameManager::UpgradeAxe() {
 
   Store().SetInt("TotalCoins", Store().GetInt("TotalCoins", 0) - price);
   if (CoinsText) CoinsText->SetText(FormatCash(Store().GetInt("TotalCoins", 0)));
-  const int level = Store().GetInt(levelKey, 1) + 1;
+  int stored = Store().GetInt(levelKey, 1);
+  if (stored < 1) {
+    // A damaged save: levels start at 1, and a level below it would give negative damage.
+    tl::Log::Error(std::string("stored ") + levelKey + " " + std::to_string(stored) +
+                   " is below 1; taken as 1");
+    stored = 1;
+  }
+  const int level = stored + 1;
   Store().SetInt(levelKey, level);
   if (_AxeScript) {
     const float damage = static_cast<float>(static_cast<long long>(level) * 100);

@@ -1,5 +1,8 @@
 #include "platform/render/MeshPass.h"
 
+#include <algorithm>
+#include <array>
+
 #include <utility>
 
 #include "platform/core/Scene.h"
@@ -9,6 +12,9 @@ namespace tl {
 
 namespace {
 
+// Lighting is worked out per vertex: the models are flat-shaded, so every vertex of a face has
+// the face's normal and the result is the same as per pixel, at a fraction of the cost on a
+// software rasteriser. Fog stays per pixel, since a large ground face spans near and far.
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -16,7 +22,10 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in mat4 aModel;
 layout(location = 7) in vec4 aTint;
 uniform mat4 uViewProj;
-out vec3 vNormal;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
 out vec4 vColor;
 out vec3 vWorld;
 void main() {
@@ -24,32 +33,26 @@ void main() {
   // Inverse-transpose of the model's 3x3 through cofactors: right for stretched objects too.
   vec3 c0 = aModel[0].xyz, c1 = aModel[1].xyz, c2 = aModel[2].xyz;
   vec3 n = cross(c1, c2) * aNormal.x + cross(c2, c0) * aNormal.y + cross(c0, c1) * aNormal.z;
-  vNormal = n * sign(dot(c0, cross(c1, c2)));
-  vColor = aColor * aTint;
+  n = normalize(n * sign(dot(c0, cross(c1, c2))));
+  vec4 color = aColor * aTint;
+  float sun = max(dot(n, uSunDir), 0.0);
+  vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+  vColor = vec4(color.rgb * (ambient + uSunColor * sun), color.a);
   vWorld = world.xyz;
   gl_Position = uViewProj * world;
 }
 )";
 
 const char* kFragment = R"(
-in vec3 vNormal;
 in vec4 vColor;
 in vec3 vWorld;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
 uniform vec3 uFogColor;
 uniform vec2 uFog;  // start, 1 / (end - start)
 uniform vec3 uCameraPos;
 out vec4 fragColor;
 void main() {
-  vec3 n = normalize(vNormal);
-  float sun = max(dot(n, uSunDir), 0.0);
-  vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-  vec3 lit = vColor.rgb * (ambient + uSunColor * sun);
   float fog = clamp((distance(vWorld, uCameraPos) - uFog.x) * uFog.y, 0.0, 1.0);
-  fragColor = vec4(mix(lit, uFogColor, fog * fog * (3.0 - 2.0 * fog)), vColor.a);
+  fragColor = vec4(mix(vColor.rgb, uFogColor, fog * fog * (3.0 - 2.0 * fog)), vColor.a);
 }
 )";
 
@@ -67,7 +70,29 @@ void MeshPass::Release() {
   instanceBuffer_ = 0;
 }
 
-void MeshPass::Gather(const Scene& scene) {
+namespace {
+
+// The six planes of a view-projection matrix (x, y, z, w with the inside positive).
+std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
+  const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+  const glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+  const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+  const glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+  std::array<glm::vec4, 6> p = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+  for (glm::vec4& plane : p) plane /= glm::length(glm::vec3(plane));
+  return p;
+}
+
+bool SphereOutside(const std::array<glm::vec4, 6>& planes, const glm::vec3& c, float r) {
+  for (const glm::vec4& p : planes)
+    if (glm::dot(glm::vec3(p), c) + p.w < -r) return true;
+  return false;
+}
+
+}  // namespace
+
+void MeshPass::Gather(const Scene& scene, const glm::mat4& viewProj, const glm::vec3& cameraPos) {
+  const std::array<glm::vec4, 6> planes = FrustumPlanes(viewProj);
   for (auto& kv : groups_) {
     kv.second.opaque.clear();
     kv.second.translucent.clear();
@@ -77,8 +102,28 @@ void MeshPass::Gather(const Scene& scene) {
     const SceneObject& o = r->Object();
     if (!o.ActiveInHierarchy() || o.IsDestroying()) continue;
     Group& g = groups_[r->mesh.get()];
-    if (g.mesh != r->mesh) g.mesh = r->mesh;
-    (r->tint.a < 0.999f ? g.translucent : g.opaque).push_back({o.WorldMatrix(), r->tint});
+    if (g.mesh != r->mesh) {
+      g.mesh = r->mesh;
+      g.radius = -1;
+    }
+    if (g.radius < 0) {
+      glm::vec3 lo, hi;
+      g.mesh->Bounds(lo, hi);
+      g.center = (lo + hi) * 0.5f;
+      g.radius = glm::length(hi - lo) * 0.5f;
+    }
+    const glm::mat4& world = o.WorldMatrix();
+    const float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+                                  glm::length(glm::vec3(world[2]))});
+    if (SphereOutside(planes, glm::vec3(world * glm::vec4(g.center, 1)), g.radius * scale)) continue;
+    (r->tint.a < 0.999f ? g.translucent : g.opaque).push_back({world, r->tint});
+  }
+  for (auto& kv : groups_) {
+    auto nearer = [&](const Instance& a, const Instance& b) {
+      const glm::vec3 da = glm::vec3(a.model[3]) - cameraPos, db = glm::vec3(b.model[3]) - cameraPos;
+      return glm::dot(da, da) < glm::dot(db, db);
+    };
+    std::sort(kv.second.opaque.begin(), kv.second.opaque.end(), nearer);
   }
   // Meshes that vanished drop out of the table so their memory can go.
   for (auto it = groups_.begin(); it != groups_.end();) {

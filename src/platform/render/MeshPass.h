@@ -26,7 +26,9 @@ class MeshPass {
 
   bool Init(std::string* error);
   void Release();
-  void Gather(const Scene& scene);
+  // Collects what is drawn this frame; instances wholly outside the view are left out, and
+  // the opaque ones go nearest first so hidden pixels are not shaded.
+  void Gather(const Scene& scene, const glm::mat4& viewProj, const glm::vec3& cameraPos);
   void DrawOpaque(const View& view, const RenderSettings& s, RenderStats& stats);
   void DrawTranslucent(const View& view, const RenderSettings& s, RenderStats& stats);
 
@@ -37,6 +39,8 @@ class MeshPass {
   };
   struct Group {
     MeshRef mesh;
+    glm::vec3 center{0};  // bounding sphere of the mesh, in its own space
+    float radius = -1;    // below 0 until measured
     std::vector<Instance> opaque, translucent;
     size_t opaqueOffset = 0, translucentOffset = 0;  // bytes into the instance buffer
   };

@@ -71,10 +71,10 @@ void Renderer::Render(Scene& scene) {
     const glm::mat4 view = camera->ViewMatrix();
     const glm::mat4 viewProj = camera->ProjectionMatrix() * view;
     const MeshPass::View v{viewProj, camera->Object().Position()};
-    p.sky.Draw(glm::inverse(viewProj), true, settings, stats_);
-    p.meshes.Gather(scene);
+    p.meshes.Gather(scene, viewProj, v.cameraPos);
     p.shadows.Gather(scene);
     p.meshes.DrawOpaque(v, settings, stats_);
+    p.sky.Draw(glm::inverse(viewProj), true, settings, stats_);
     p.shadows.Draw(viewProj, settings, stats_);
     p.meshes.DrawTranslucent(v, settings, stats_);
     p.world.Draw(scene, view, viewProj, p.sprites, stats_);

@@ -55,13 +55,16 @@ void SkyPass::Draw(const glm::mat4& invViewProj, bool hasCamera, const RenderSet
   glUniform1i(program_.Uniform("uHasCamera"), hasCamera ? 1 : 0);
   glUniform3fv(program_.Uniform("uTop"), 1, &s.skyTop.x);
   glUniform3fv(program_.Uniform("uBottom"), 1, &s.skyBottom.x);
-  glDisable(GL_DEPTH_TEST);
+  // Drawn at the far plane after the opaque meshes: only the pixels nothing covers are shaded.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
+  glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
   stats.drawCalls += 1;
 }

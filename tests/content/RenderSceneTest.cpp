@@ -1,0 +1,141 @@
+// The real scene drawn offscreen: the world and the HUD must both reach the picture. Runs with
+// no display (EGL surfaceless) and skips where no GL context can be made at all.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "content/SceneBuilder.h"
+#include "content/SceneConfig.h"
+#include "platform/core/Scene.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/OffscreenContext.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screenshot.h"
+#include "platform/ui/Gui.h"
+
+namespace content {
+namespace {
+
+constexpr int kWidth = 270, kHeight = 480;
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+  int Luma() const { return (r * 299 + g * 587 + b * 114) / 1000; }
+};
+
+// A region of the picture in fractions of its size, from the top-left.
+struct Region {
+  float left, top, right, bottom;
+};
+
+class RenderSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    if (!context_.Create(kWidth, kHeight, &error)) GTEST_SKIP() << "no offscreen GL: " << error;
+    ASSERT_TRUE(renderer_.Init(&error)) << error;
+    // A returning player: the first-run cut scene is behind it, so the forest starts at once.
+    store_ = tl::Prefs::InMemory();
+    store_->SetInt("PlayingFirstTime", 1);
+    store_->SetInt("IsDorthyFollowing", 1);
+    tl::Prefs::SetActive(store_.get());
+
+    SceneConfig config;
+    ASSERT_TRUE(LoadSceneConfig(DefaultContentDir() + "/scene.json", config, error)) << error;
+    scene_ = std::make_unique<tl::Scene>();
+    scene_->SetScreenSize({kWidth, kHeight});
+    ASSERT_TRUE(BuildScene(*scene_, config, BuildOptions{}, built_, error)) << error;
+    scene_->Begin();
+  }
+
+  void TearDown() override {
+    renderer_.Shutdown();
+    scene_.reset();
+    tl::Prefs::SetActive(nullptr);
+  }
+
+  // Steps undrawn frames as the headless runner does, then draws a few and keeps the last.
+  void Run(int frames, int drawn) {
+    for (int f = 0; f < frames; ++f) {
+      scene_->Step(1 / 60.f);
+      if (f < frames - drawn)
+        tl::Gui::RunPass(*scene_);
+      else
+        renderer_.Render(*scene_);
+    }
+    pixels_ = tl::ReadPixels(kWidth, kHeight);
+    // Set TL_RENDER_SHOTS to a folder to look at the picture the checks saw.
+    if (const char* dir = std::getenv("TL_RENDER_SHOTS"))
+      tl::WritePng(std::string(dir) + "/RenderScene.png", kWidth, kHeight, nullptr);
+  }
+
+  Rgb At(int x, int y) const {
+    const size_t i = (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4;
+    return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
+  }
+
+  std::vector<Rgb> Pixels(const Region& r) const {
+    std::vector<Rgb> out;
+    for (int y = static_cast<int>(r.top * kHeight); y < static_cast<int>(r.bottom * kHeight); ++y)
+      for (int x = static_cast<int>(r.left * kWidth); x < static_cast<int>(r.right * kWidth); ++x)
+        out.push_back(At(x, y));
+    return out;
+  }
+
+  template <class Pred>
+  double Share(const Region& r, Pred pred) const {
+    const std::vector<Rgb> px = Pixels(r);
+    const auto n = std::count_if(px.begin(), px.end(), pred);
+    return px.empty() ? 0.0 : static_cast<double>(n) / static_cast<double>(px.size());
+  }
+
+  int MedianLuma(const Region& r) const {
+    std::vector<int> l;
+    for (const Rgb& p : Pixels(r)) l.push_back(p.Luma());
+    std::nth_element(l.begin(), l.begin() + static_cast<long>(l.size() / 2), l.end());
+    return l[l.size() / 2];
+  }
+
+  tl::OffscreenContext context_;
+  tl::Renderer renderer_;
+  std::unique_ptr<tl::Prefs> store_;
+  std::unique_ptr<tl::Scene> scene_;
+  BuiltScene built_;
+  std::vector<uint8_t> pixels_;
+};
+
+TEST_F(RenderSceneTest, WorldAndHudBothDraw) {
+  // Four seconds in: the first rows stand and the title splash has faded.
+  Run(240, 3);
+  ASSERT_GT(scene_->CountWithTag("Tree"), 100) << "the first rows were not made";
+  const tl::RenderStats& stats = renderer_.Stats();
+
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i + 3 < pixels_.size(); i += 4)
+    colours.insert(static_cast<uint32_t>(pixels_[i] << 16 | pixels_[i + 1] << 8 | pixels_[i + 2]));
+  EXPECT_GT(colours.size(), 500u) << "the picture is nearly flat";
+
+  // The world: trees and ground in the middle of the screen, drawn in a few instanced calls.
+  const Region world{0.10f, 0.20f, 0.55f, 0.45f};
+  EXPECT_GT(Share(world, [](const Rgb& p) { return p.g > p.r + 20 && p.g > p.b + 20; }), 0.6)
+      << "the middle of the screen is not forest green";
+  EXPECT_GT(stats.instances, 100u);
+  EXPECT_LT(stats.meshDrawCalls, stats.instances / 4) << "meshes are not drawn instanced";
+
+  // The HUD: the orange "Sell" button bottom left, the dark coin panel top left.
+  const Region sell{0.06f, 0.78f, 0.28f, 0.92f};
+  EXPECT_GT(Share(sell, [](const Rgb& p) { return p.r > 200 && p.g > 90 && p.g < 190 && p.b < 110; }), 0.5)
+      << "no orange Sell button bottom left";
+  const Region coins{0.05f, 0.03f, 0.45f, 0.17f};
+  EXPECT_LT(MedianLuma(coins) + 40, MedianLuma(world)) << "no dark coin panel top left";
+  EXPECT_GT(stats.hudQuads, 0u);
+}
+
+}  // namespace
+}  // namespace content
