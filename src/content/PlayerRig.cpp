@@ -176,10 +176,10 @@ void BuildPlayer(BuildContext& ctx) {
   // The tool's hit box, in front of the model so it turns with it toward the tree.
   tl::SceneObject* hit = scene.CreateObject("AxeCollider", model);
   hit->SetTag("Axe");
-  hit->SetLocalPosition({0, 1.0f, 0.75f});
+  hit->SetLocalPosition({0, 1.0f, 0.7f});
   auto* box = hit->Add<tl::BoxCollider>();
   box->isTrigger = true;
-  box->size = {0.9f, 1.6f, 0.9f};
+  box->size = {0.6f, 1.6f, 0.8f};  // narrower than a row gap: a swing hits the tree in front
   box->SetEnabled(false);
   auto* axeScript = hit->Add<game::Axe>();
   action->AxeColider = box;

@@ -55,9 +55,9 @@ tl::SceneObject* TreeTemplate(tl::Scene& scene, const TreeTypeConfig& type, glm:
   auto* whole = model->Add<tl::MeshRenderer>(look.intact);
   whole->castsBlobShadow = true;
   whole->blobRadius = 0.45f * look.width;
-  const float reach = look.width * 0.55f + 0.45f;
-  Box(t, {0, look.height / 2, 0}, {reach * 2, look.height, reach * 2}, true);
   const float trunk = look.width < 0.8f ? 0.18f : look.width * 0.3f;
+  const float reach = trunk + 0.3f;  // past the trunk by less than the gap to the next tree
+  Box(t, {0, look.height / 2, 0}, {reach * 2, look.height, reach * 2}, true);
   Box(t, {0, look.height / 2, 0}, {trunk * 2, look.height, trunk * 2}, false);
   auto* tree = t->Add<game::Tree>();
   t->Add<TreeVariation>();
