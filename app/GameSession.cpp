@@ -68,6 +68,12 @@ void GameSession::FollowAdvertisement() {
   adShowing_ = showing;
 }
 
+GameSession::~GameSession() {
+  // Teardown steps may still reach the store; afterwards nothing may reach a freed one.
+  scene_.reset();
+  if (prefs_ && &tl::Prefs::Active() == prefs_.get()) tl::Prefs::SetActive(nullptr);
+}
+
 void GameSession::Finish() {
   if (prefs_) prefs_->Flush();
 }

@@ -11,6 +11,10 @@
 // by the headless runner and the desktop game.
 class GameSession {
  public:
+  GameSession() = default;
+  ~GameSession();  // the scene goes first, then the store stops being the active one
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
   // Opens the store and builds the scene. Returns false with a message on bad content or a
   // bad import file.
   bool Start(const Options& options, tl::AudioBackend audio, std::string& error);

@@ -1,6 +1,7 @@
 #include "StateDump.h"
 
 #include <map>
+#include <vector>
 
 #include "game/chopping/CharacterAction.h"
 #include "game/chopping/PlayerAnimaterScript.h"
@@ -55,9 +56,18 @@ json StateDump::Snapshot(const std::string& label) {
   tl::Prefs& prefs = tl::Prefs::Active();
   j["prefs"] = {{"ints", prefs.Ints()}, {"floats", prefs.Floats()}};
 
+  // A label's own name is its key; labels that share a name (the twelve bonus clocks, the
+  // pop-up copies) are told apart by their parent's name, "Clock3/ClockText".
+  const std::vector<tl::UiText*> texts = scene_.FindAll<tl::UiText>();
+  std::map<std::string, int> uses;
+  for (const tl::UiText* text : texts) ++uses[text->Object().Name()];
   json hud = json::object();
-  for (tl::UiText* text : scene_.FindAll<tl::UiText>())
-    hud[text->Object().Name()] = {{"text", text->Text()}, {"shown", text->Object().ActiveInHierarchy()}};
+  for (const tl::UiText* text : texts) {
+    const tl::SceneObject& o = text->Object();
+    std::string key = o.Name();
+    if (uses[key] > 1 && o.Parent()) key = o.Parent()->Name() + "/" + key;
+    hud[key] = {{"text", text->Text()}, {"shown", o.ActiveInHierarchy()}};
+  }
   j["hud"] = hud;
 
   json objects = json::object();

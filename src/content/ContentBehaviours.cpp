@@ -76,8 +76,8 @@ namespace content {
 
 void TreeVariation::OnCreate() {
   const glm::vec3 p = Object().Position();
-  uint32_t h = static_cast<uint32_t>(static_cast<int>(std::floor(p.x * 10)) * 73856093) ^
-               static_cast<uint32_t>(static_cast<int>(std::floor(p.z * 10)) * 19349663);
+  uint32_t h = static_cast<uint32_t>(static_cast<int>(std::floor(p.x * 10))) * 73856093u ^
+               static_cast<uint32_t>(static_cast<int>(std::floor(p.z * 10))) * 19349663u;
   h ^= h >> 13;
   h *= 0x5bd1e995u;
   h ^= h >> 15;
@@ -114,6 +114,23 @@ void StackShownChildren::OnLateFrame() {
       y -= spacing;
     }
   }
+}
+
+}  // namespace content
+
+namespace content {
+
+void HudScaler::Fit() {
+  auto* rect = Object().Get<tl::UiRect>();
+  if (!rect || reference.x <= 0 || reference.y <= 0) return;
+  const glm::vec2 parent = rect->ParentSize();
+  if (parent.x <= 0 || parent.y <= 0) return;
+  const float s = std::min(parent.x / reference.x, parent.y / reference.y);
+  if (!(s > 0)) return;
+  // Stretched over the parent, then sized so that, scaled by s, it covers the parent again.
+  const glm::vec2 delta = parent / s - parent;
+  if (rect->sizeDelta != delta) rect->sizeDelta = delta;
+  if (Object().LocalScale().x != s) Object().SetLocalScale({s, s, 1});
 }
 
 }  // namespace content

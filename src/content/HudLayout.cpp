@@ -217,9 +217,12 @@ void BuildAdScreen(BuildContext& ctx, tl::SceneObject* hud) {
 void BuildHud(BuildContext& ctx) {
   tl::Scene& scene = ctx.scene;
   game::GameManager* gm = ctx.gm;
-  tl::SceneObject* hud = scene.CreateObject("HUD");
-  hud->Add<tl::UiCanvas>();
-  ctx.out.hud = hud;
+  tl::SceneObject* canvas = scene.CreateObject("HUD");
+  canvas->Add<tl::UiCanvas>();
+  ctx.out.hud = canvas;
+  // Everything hangs under one frame that scales with the screen.
+  tl::SceneObject* hud = HudFill(scene, canvas, "HudFrame");
+  hud->Add<HudScaler>();
 
   // Balance, top left.
   tl::SceneObject* coins = HudRect(scene, hud, "CoinPanel", {{0, 1}, {0, 1}, {16, -16}, {230, 72}});

@@ -129,10 +129,10 @@ TEST_F(RenderSceneTest, WorldAndHudBothDraw) {
   EXPECT_LT(stats.meshDrawCalls, stats.instances / 4) << "meshes are not drawn instanced";
 
   // The HUD: the orange "Sell" button bottom left, the dark coin panel top left.
-  const Region sell{0.06f, 0.78f, 0.28f, 0.92f};
+  const Region sell{0.06f, 0.89f, 0.28f, 0.96f};
   EXPECT_GT(Share(sell, [](const Rgb& p) { return p.r > 200 && p.g > 90 && p.g < 190 && p.b < 110; }), 0.5)
       << "no orange Sell button bottom left";
-  const Region coins{0.05f, 0.03f, 0.45f, 0.17f};
+  const Region coins{0.05f, 0.025f, 0.40f, 0.085f};
   EXPECT_LT(MedianLuma(coins) + 40, MedianLuma(world)) << "no dark coin panel top left";
   EXPECT_GT(stats.hudQuads, 0u);
 }

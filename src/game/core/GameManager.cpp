@@ -79,8 +79,9 @@ void GameManager::ApplyToolScale(const tl::ObjectRef& tool, const glm::vec3& def
                                  int level) {
   SceneObject* t = tool.Get();
   if (!t) return;
-  const int l = std::clamp(level, 1, kHighestToolLevel);
-  const float factor = std::clamp(static_cast<float>(l) * 0.05f, 0.0f, 1.0f) + 1.0f;
+  // Works on the level as stored: a level of 0 or below keeps the scene's scale, and the
+  // factor stops growing at level 20 long before a huge level could matter.
+  const float factor = std::clamp(static_cast<float>(level) * 0.05f, 0.0f, 1.0f) + 1.0f;
   t->SetLocalScale(defaultScale * factor);
 }
 
