@@ -187,6 +187,12 @@ class GameManager : public tl::Cloneable<GameManager> {
   bool SpreadFrame(int r) const;
   bool WaitingForPlayer(float rowZ) const;
   void AfterDistanceWait();
+  // A row's waits after it is laid (frame spreading, then the distance wait): true while it
+  // must wait one more frame. `phase` starts at 0 and is kept by the caller.
+  bool HoldRow(int r, float rowZ, int& phase);
+  // Makes a freshly made tree a bonus tree when it is offered, the gate is open and the draw
+  // falls below 50.
+  void OfferBonus(Tree* tree, bool candidate);
 
   // The clock pattern every timed bonus follows; the members differ only in these.
   struct ClockSpec {

@@ -52,6 +52,28 @@ void GameManager::AfterDistanceWait() {
   }
 }
 
+bool GameManager::HoldRow(int r, float rowZ, int& phase) {
+  switch (phase) {
+    case 0:  // frame spreading
+      phase = 1;
+      if (SpreadFrame(r)) return true;
+      [[fallthrough]];
+    case 1:  // the distance wait begins
+      phase = 2;
+      return WaitingForPlayer(rowZ);
+    default:  // after each frame of the distance wait
+      AfterDistanceWait();
+      return WaitingForPlayer(rowZ);
+  }
+}
+
+void GameManager::OfferBonus(Tree* tree, bool candidate) {
+  // The random number is drawn only when the tree is offered and the gate is open.
+  if (tree && candidate && LastPowerUpSpawnedTime >= BonusesTimeDelay &&
+      GetScene().Rng().Range(0, 100) < 50)
+    SetTreePowerIndex(tree);
+}
+
 tl::Routine GameManager::StartSpawning() { return ForestStage(false); }
 tl::Routine GameManager::StartSpawning2() { return ForestStage(true); }
 
@@ -83,20 +105,10 @@ tl::Routine GameManager::ForestStage(bool randomStage) {
         if (Store().HasKey(key)) continue;  // felled before
       }
       if (!(rowZ > PlayerObjectZ() - 30)) continue;  // rows far behind are not rebuilt
-      Tree* tree = SpawnTree(type, x, rowZ, key);
-      const bool candidate = randomStage || (r >= 8 && c == b);
-      if (tree && candidate && LastPowerUpSpawnedTime >= BonusesTimeDelay &&
-          rng.Range(0, 100) < 50)
-        SetTreePowerIndex(tree);
+      OfferBonus(SpawnTree(type, x, rowZ, key), randomStage || (r >= 8 && c == b));
       spawned = true;
     }
-    if (spawned) {
-      if (SpreadFrame(r)) co_await tl::WaitFrame{};
-      while (WaitingForPlayer(rowZ)) {
-        co_await tl::WaitFrame{};
-        AfterDistanceWait();
-      }
-    }
+    for (int phase = 0; spawned && HoldRow(r, rowZ, phase);) co_await tl::WaitFrame{};
     rowZ += 1.2f;
   }
   CurrentZ = rowZ;

@@ -55,19 +55,11 @@ tl::Routine GameManager::SpecialLand(bool rainbow) {
       for (int j = 0; j < slots; ++j, x += dx) {
         if (rainbow && r % 2 == 1 && j % m != 0) continue;
         if (!(rowZ > PlayerObjectZ() - 30)) continue;
-        Tree* tree = SpawnTree(type, x, rowZ, type._Color + std::to_string(r) + std::to_string(j));
-        if (tree && j == 2 * b && LastPowerUpSpawnedTime >= BonusesTimeDelay &&
-            rng.Range(0, 100) < 50)
-          SetTreePowerIndex(tree);
+        OfferBonus(SpawnTree(type, x, rowZ, type._Color + std::to_string(r) + std::to_string(j)),
+                   j == 2 * b);
         spawned = true;
       }
-      if (spawned) {
-        if (SpreadFrame(r)) co_await tl::WaitFrame{};
-        while (WaitingForPlayer(rowZ)) {
-          co_await tl::WaitFrame{};
-          AfterDistanceWait();
-        }
-      }
+      for (int phase = 0; spawned && HoldRow(r, rowZ, phase);) co_await tl::WaitFrame{};
       rowZ += dz;
     }
     const float pz = _Player.Live() ? _Player->Position().z : 0.0f;
