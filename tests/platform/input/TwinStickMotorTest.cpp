@@ -33,10 +33,8 @@ float AngleGap(float a, float b) {
   return std::fabs(d);
 }
 
-class TwinStickMotorTest : public ::testing::Test {
- protected:
-  void SetUp() override { Log::SetEcho(false); }
-
+// A scene with input and one motor-driven body; tables make a fresh one per case.
+struct Rig {
   TwinStickMotor* Body(float yaw) {
     body = scene.CreateObject("body");
     body->SetRotation(Yaw(yaw));
@@ -64,6 +62,11 @@ class TwinStickMotorTest : public ::testing::Test {
   SceneObject* body = nullptr;
 };
 
+class TwinStickMotorTest : public ::testing::Test, protected Rig {
+ protected:
+  void SetUp() override { Log::SetEcho(false); }
+};
+
 }  // namespace
 
 TEST_F(TwinStickMotorTest, SpeedDependsOnTheAngleBetweenMoveAndFacing) {
@@ -85,23 +88,12 @@ TEST_F(TwinStickMotorTest, SpeedDependsOnTheAngleBetweenMoveAndFacing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Scene fresh;
-    Input* in = fresh.AddSystem<Input>();
-    SceneObject* o = fresh.CreateObject("body");
-    o->SetRotation(Yaw(c.yaw));
-    TwinStickMotor* motor = o->Add<TwinStickMotor>();
-    auto frame = [&] {
-      in->BeginFrame();
-      fresh.Step(Time::kFixedStep);
-    };
-    in->ScriptSetAxis("Horizontal", c.move.x);
-    in->ScriptSetAxis("Vertical", c.move.y);
-    in->ScriptSetAxis("Horizontal2", c.aim.x);
-    in->ScriptSetAxis("Vertical2", c.aim.y);
-    frame();
-    const glm::vec3 start = o->Position();
-    for (int i = 0; i < 50; ++i) frame();  // 50 fixed steps of 0.02 s
-    const glm::vec3 moved = o->Position() - start;
+    Rig rig;
+    TwinStickMotor* motor = rig.Body(c.yaw);
+    rig.Sticks(c.move, c.aim);
+    const glm::vec3 start = rig.body->Position();
+    rig.Steps(50);  // 50 fixed steps of 0.02 s
+    const glm::vec3 moved = rig.body->Position() - start;
     EXPECT_NEAR(moved.x, c.perSecond.x, 1e-3f);
     EXPECT_NEAR(moved.y, c.perSecond.y, 1e-3f);
     EXPECT_NEAR(moved.z, c.perSecond.z, 1e-3f);
@@ -133,23 +125,12 @@ TEST_F(TwinStickMotorTest, TurnsTowardTheStickAtTurnSpeedTimesTilt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Scene fresh;
-    Input* in = fresh.AddSystem<Input>();
-    SceneObject* o = fresh.CreateObject("body");
-    o->SetRotation(Yaw(c.yaw));
-    TwinStickMotor* motor = o->Add<TwinStickMotor>();
-    auto frame = [&] {
-      in->BeginFrame();
-      fresh.Step(Time::kFixedStep);
-    };
-    in->ScriptSetAxis("Horizontal", c.move.x);
-    in->ScriptSetAxis("Vertical", c.move.y);
-    in->ScriptSetAxis("Horizontal2", c.aim.x);
-    in->ScriptSetAxis("Vertical2", c.aim.y);
-    frame();
-    for (int i = 0; i < c.steps; ++i) frame();
+    Rig rig;
+    TwinStickMotor* motor = rig.Body(c.yaw);
+    rig.Sticks(c.move, c.aim);
+    rig.Steps(c.steps);
     EXPECT_NEAR(AngleGap(motor->FacingAngle(), c.facing), 0, 1e-3f);
-    EXPECT_NEAR(AngleGap(YawOf(*o), c.facing), 0, 1e-3f);
+    EXPECT_NEAR(AngleGap(YawOf(*rig.body), c.facing), 0, 1e-3f);
   }
 }
 
