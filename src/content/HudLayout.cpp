@@ -2,7 +2,14 @@
 // ratio works: balance at the top, stock counters in a column, "Sell" and the upgrade button
 // large at the bottom, the move stick where a thumb rests.
 #include "content/BuildContext.h"
-#include "content/ContentBehaviours.h"
+#include "content/AdOverlay.h"
+#include "content/AwakeButtonVisibility.h"
+#include "content/CountDownLabel.h"
+#include "content/FadeOutAfter.h"
+#include "content/HudScaler.h"
+#include "content/StackShownChildren.h"
+#include "content/StickKnob.h"
+#include "content/UpgradeButtonLabel.h"
 #include "content/HudKit.h"
 #include "content/Sprites.h"
 #include "game/characters/CutSceneScript.h"

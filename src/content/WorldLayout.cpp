@@ -1,7 +1,7 @@
 // The world: tree templates, floor and side walls, mountains, cave and gates, the companion,
 // coins, the fly cave and the cut scene's ground.
 #include "content/BuildContext.h"
-#include "content/ContentBehaviours.h"
+#include "content/TreeVariation.h"
 #include "content/Looks.h"
 #include "content/Sprites.h"
 #include "game/bonuses/BonusScript.h"

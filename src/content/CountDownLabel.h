@@ -1,0 +1,18 @@
+#pragma once
+#include "platform/core/Component.h"
+
+namespace content {
+
+// Counts "3", "2", "1", "GO!" on the label of its object while it is shown (the cut scene's
+// countdown, four seconds).
+class CountDownLabel : public tl::Cloneable<CountDownLabel> {
+ public:
+  void OnEnable() override { elapsed_ = 0; }
+  void OnFrame() override;
+  const char* TypeName() const override { return "CountDownLabel"; }
+
+ private:
+  float elapsed_ = 0;
+};
+
+}  // namespace content

@@ -1,0 +1,19 @@
+#include "content/FadeOutAfter.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/UiGroup.h"
+
+namespace content {
+
+void FadeOutAfter::OnEnable() {
+  auto* group = Object().Get<tl::UiGroup>();
+  if (!group) return;
+  group->SetAlpha(1);
+  tl::ObjectRef self(&Object());
+  tl::Tween::Fade(*group, 0, fade).SetDelay(hold).OnComplete([self] {
+    if (tl::SceneObject* o = self.Get()) o->SetActive(false);
+  });
+}
+
+}  // namespace content
