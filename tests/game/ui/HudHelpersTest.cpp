@@ -1,7 +1,9 @@
 // The land-following title and icon, and the frame-time overlay.
 #include <gtest/gtest.h>
 
-#include "game/ui/HudHelpers.h"
+#include "game/ui/ElectricIconSelector.h"
+#include "game/ui/FPSDisplay.h"
+#include "game/ui/TextSelector.h"
 #include "game/world/LoopTestKit.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/UiImage.h"

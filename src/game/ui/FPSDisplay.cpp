@@ -1,34 +1,13 @@
-#include "game/ui/HudHelpers.h"
+#include "game/ui/FPSDisplay.h"
 
 #include <cmath>
 
 #include <fmt/format.h>
 
-#include "game/core/GameManager.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Gui.h"
 
 namespace game {
-
-namespace {
-bool InGrassLand() { return GameManager::Instance && GameManager::Instance->IsinGrassLand; }
-}  // namespace
-
-void TextSelector::OnFirstFrame() {
-  _text = Object().Get<tl::UiText>();
-  OnFrame();
-}
-void TextSelector::OnFrame() {
-  if (_text) _text->SetText(InGrassLand() ? "SCYTHE UPGRADE" : "AXE UPGRADE");
-}
-
-void ElectricIconSelector::OnFirstFrame() {
-  _icon = Object().Get<tl::UiImage>();
-  OnFrame();
-}
-void ElectricIconSelector::OnFrame() {
-  if (_icon) _icon->SetSprite(InGrassLand() ? GrassMachine : ChainSaw);
-}
 
 void FPSDisplay::OnFrame() {
   deltaTime += (GetTime().unscaledDelta - deltaTime) * 0.1f;

@@ -1,0 +1,18 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/ui/UiText.h"
+
+namespace game {
+
+// Names the upgrade on the upgrade pop-up by land.
+class TextSelector : public tl::Cloneable<TextSelector> {
+ public:
+  void OnFirstFrame() override;
+  void OnFrame() override;
+  const char* TypeName() const override { return "TextSelector"; }
+
+ private:
+  tl::Ref<tl::UiText> _text;
+};
+
+}  // namespace game
