@@ -7,6 +7,7 @@
 #include "game/bonuses/BonusScript.h"
 #include "game/characters/CutSceneScript.h"
 #include "game/characters/ManScript.h"
+#include "game/characters/Coin.h"
 #include "game/characters/Player.h"
 #include "game/chopping/Tree.h"
 #include "game/core/GameManager.h"

@@ -10,11 +10,4 @@ class Player : public tl::Cloneable<Player> {
   const char* TypeName() const override { return "Player"; }
 };
 
-// A spinning coin of the flight's trail; removes its parent once far behind the player.
-class Coin : public tl::Cloneable<Coin> {
- public:
-  void OnFrame() override;
-  const char* TypeName() const override { return "Coin"; }
-};
-
 }  // namespace game

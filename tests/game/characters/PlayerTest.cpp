@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/characters/ManScript.h"
+#include "game/characters/Coin.h"
 #include "game/characters/Player.h"
 #include "game/world/LoopTestKit.h"
 #include "platform/input/TwinStickMotor.h"
