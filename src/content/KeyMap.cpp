@@ -19,6 +19,7 @@ const std::vector<KeyBinding>& DesktopKeys() {
       {tl::key::Num2, "2", "ElectricRewarded"},
       {tl::key::Num3, "3", "SpinRewarded"},
       {tl::key::Num4, "4", "AwakeRewarded"},
+      {tl::key::C, "C", "AdClose"},
       {tl::key::Space, "Space", "Jump"},
   };
   return keys;
