@@ -11,7 +11,8 @@ void FadeOutAfter::OnEnable() {
   if (!group) return;
   group->SetAlpha(1);
   tl::ObjectRef self(&Object());
-  tl::Tween::Fade(*group, 0, fade).SetDelay(hold).OnComplete([self] {
+  // Real time: a pause right after the start must not freeze the title over the pause screen.
+  tl::Tween::Fade(*group, 0, fade).SetDelay(hold).SetUnscaled().OnComplete([self] {
     if (tl::SceneObject* o = self.Get()) o->SetActive(false);
   });
 }

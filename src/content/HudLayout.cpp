@@ -3,6 +3,7 @@
 // large at the bottom, the move stick where a thumb rests.
 #include "content/BuildContext.h"
 #include "content/AdOverlay.h"
+#include "content/BindingLook.h"
 #include "content/AwakeButtonVisibility.h"
 #include "content/CountDownLabel.h"
 #include "content/FadeOutAfter.h"
@@ -93,22 +94,36 @@ tl::SceneObject* Panel(tl::Scene& scene, tl::SceneObject* parent, const std::str
   return p;
 }
 
+// The title that greets the player once the first rows stand; under the pop-ups, high up.
+void BuildLogo(BuildContext& ctx, tl::SceneObject* hud) {
+  tl::Scene& scene = ctx.scene;
+  tl::SceneObject* logo = HudRect(scene, hud, "LogoSplash", {{0.5f, 0.78f}, {0.5f, 0.5f}, {0, 0}, {460, 140}});
+  logo->Add<tl::UiGroup>();
+  AddImage(logo, Round(pal::kPanel));
+  AddText(HudFill(scene, logo, "LogoText"), "TIMBERLANE", 64, pal::kGold);
+  logo->Add<FadeOutAfter>();
+  logo->SetActive(false);
+  ctx.gm->LogoSplash = logo;
+  ctx.Refer(logo);
+}
+
 void BuildPopUps(BuildContext& ctx, tl::SceneObject* hud) {
   tl::Scene& scene = ctx.scene;
   game::GameManager* gm = ctx.gm;
 
   // Upgrade pop-up.
   tl::SceneObject* up = Panel(scene, hud, "AxeUpgradePop", {420, 330});
-  tl::SceneObject* title = HudRect(scene, up, "UpgradeTitle", {{0.5f, 1}, {0.5f, 1}, {0, -44}, {380, 50}});
-  AddText(title, "AXE UPGRADE", 38, pal::kInk, TextAlign::MiddleCenter, false);
+  tl::SceneObject* title = HudRect(scene, up, "UpgradeTitle", {{0.5f, 1}, {0.5f, 1}, {0, -70}, {360, 50}});
+  AddText(title, "AXE UPGRADE", 34, pal::kInk, TextAlign::MiddleCenter, false);
   title->Add<game::TextSelector>();
-  tl::SceneObject* priceRow = HudRect(scene, up, "PriceRow", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {260, 60}});
+  tl::SceneObject* priceRow = HudRect(scene, up, "PriceRow", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {260, 60}});
   AddImage(HudRect(scene, priceRow, "PriceCoin", {{0, 0.5f}, {0, 0.5f}, {10, 0}, {48, 48}}), Icon("coin", pal::kGold, vec4(0.8f, 0.5f, 0.05f, 1)));
   tl::SceneObject* price = HudRect(scene, priceRow, "UpgradePrice", {{0, 0.5f}, {0, 0.5f}, {70, 0}, {180, 56}});
   gm->UpgradeAxeRequiredCoinsText = AddText(price, "1,000", 40, pal::kInk, TextAlign::MiddleLeft, false);
-  tl::SceneObject* buy = HudButton(scene, up, "UpgradeButton", "Upgrade", {{0.5f, 0}, {0.5f, 0}, {0, 80}, {240, 86}},
+  tl::SceneObject* buy = HudButton(scene, up, "UpgradeButton", "Upgrade", {{0.5f, 0}, {0.5f, 0}, {0, 62}, {240, 86}},
                                    Round(pal::kGreen), "UPGRADE", 34);
   gm->AxeUpgradeBtn = buy->Get<tl::OnScreenButton>();
+  buy->Add<BindingLook>()->buttonName = "Upgrade";
   HudButton(scene, up, "PopCloseButton", "PopClose", {{1, 1}, {1, 1}, {-34, -34}, {60, 60}},
             MakeSprite("icon:cross", pal::kRed, pal::kWhite));
   up->SetActive(false);
@@ -185,13 +200,6 @@ void BuildOverlays(BuildContext& ctx, tl::SceneObject* hud) {
   if (tl::SceneObject* cut = gm->CutSceneObject.Get())
     if (auto* script = cut->Get<game::CutSceneScript>()) script->CountDown = countDown;
 
-  tl::SceneObject* logo = HudRect(scene, hud, "LogoSplash", {{0.5f, 0.62f}, {0.5f, 0.5f}, {0, 0}, {460, 140}});
-  logo->Add<tl::UiGroup>();
-  AddImage(logo, Round(pal::kPanel));
-  AddText(HudFill(scene, logo, "LogoText"), "TIMBERLANE", 64, pal::kGold);
-  logo->Add<FadeOutAfter>();
-  logo->SetActive(false);
-  gm->LogoSplash = logo;
 
   tl::SceneObject* loading = HudFill(scene, hud, "LoadingScreen");
   AddImage(loading, MakeSprite("rect", vec4(0.16f, 0.45f, 0.25f, 1)));
@@ -199,7 +207,7 @@ void BuildOverlays(BuildContext& ctx, tl::SceneObject* hud) {
   AddText(HudRect(scene, loading, "LoadingText", {{0.5f, 0.45f}, {0.5f, 0.5f}, {0, 0}, {400, 60}}), "Loading...", 34);
   gm->LoadingScreen = loading;
 
-  for (tl::SceneObject* o : {coinIcon, flash, countDown, logo, loading}) ctx.Refer(o);
+  for (tl::SceneObject* o : {coinIcon, flash, countDown, loading}) ctx.Refer(o);
 }
 
 // The simulated advertisement, drawn over everything while one plays.
@@ -285,6 +293,7 @@ void BuildHud(BuildContext& ctx) {
     }
   }
 
+  BuildLogo(ctx, hud);
   BuildPopUps(ctx, hud);
   BuildOverlays(ctx, hud);
   BuildAdScreen(ctx, hud);
