@@ -150,7 +150,7 @@ SceneObject* Scene::Instantiate(const SceneObject& original, SceneObject* parent
 void Scene::Destroy(SceneObject* object, float delay) {
   if (!object) return;
   if (delay > 0) {
-    delayedDestroys_.push_back({ObjectRef(object), delay});
+    delayedDestroys_.push_back({ObjectRef(object), delay, time_.frame});
     return;
   }
   if (object->destroying_) return;

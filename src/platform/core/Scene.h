@@ -118,16 +118,19 @@ class Scene {
     Component* owner;
     ObjectRef ownerObject;
     float waitLeft = 0;
+    long lastStep = 0;  // the frame it last ran a step in; its wait counts from the next one
   };
   struct PendingInvoke {
     Component* owner;
     ObjectRef ownerObject;
     std::string method;
     float left;
+    long madeIn;  // the frame it was scheduled in: its time counts from the next frame
   };
   struct PendingDestroy {
     ObjectRef object;
     float left;
+    long madeIn;
   };
 
   SceneObject* NewObject(const std::string& name, SceneObject* parent);

@@ -32,7 +32,7 @@ bool Scene::ResumeRoutine(RoutineEntry& r) {
 
 void Scene::StartRoutine(Component* owner, Routine routine) {
   if (!routine.Valid()) return;
-  RoutineEntry r{routine.Release(), owner, ObjectRef(&owner->Object()), 0};
+  RoutineEntry r{routine.Release(), owner, ObjectRef(&owner->Object()), 0, time_.frame};
   if (ResumeRoutine(r))
     newRoutines_.push_back(r);  // joins the list after the current tick
   else
@@ -63,7 +63,7 @@ void Scene::StopRoutines(const Component* owner) {
 }
 
 void Scene::Invoke(Component* owner, const std::string& method, float delay) {
-  invokes_.push_back({owner, ObjectRef(&owner->Object()), method, delay});
+  invokes_.push_back({owner, ObjectRef(&owner->Object()), method, delay, time_.frame});
 }
 
 void Scene::CancelInvokes(const Component* owner) {
@@ -84,6 +84,9 @@ void Scene::ProcessRoutinesAndInvokes() {
       r.handle = {};
       continue;
     }
+    // A routine that ran a step earlier in this frame (it was started during the frame's
+    // steps) waits from the next frame on, as if it had been started between frames.
+    if (r.lastStep == time_.frame) continue;
     const Routine::Wait w = r.handle.promise().wait;
     if (w == Routine::Wait::Seconds) {
       r.waitLeft -= dt;
@@ -95,6 +98,7 @@ void Scene::ProcessRoutinesAndInvokes() {
     if (!again.handle) continue;         // stopped from inside its own step
     if (alive) {
       again.waitLeft = copy.waitLeft;
+      again.lastStep = time_.frame;
     } else {
       again.handle.destroy();
       again.handle = {};
@@ -107,7 +111,7 @@ void Scene::ProcessRoutinesAndInvokes() {
   // Calls after delay: those due now run; new ones scheduled by them wait for the next frame.
   std::vector<PendingInvoke> due;
   for (auto& inv : invokes_) {
-    if (!inv.owner) continue;
+    if (!inv.owner || inv.madeIn == time_.frame) continue;  // its time starts next frame
     inv.left -= dt;
     if (inv.left <= kTimeTolerance) {
       due.push_back(inv);
@@ -125,6 +129,7 @@ void Scene::ProcessRoutinesAndInvokes() {
   }
 
   for (auto& d : delayedDestroys_) {
+    if (d.madeIn == time_.frame) continue;
     d.left -= dt;
     if (d.left <= kTimeTolerance) {
       Destroy(d.object.Get());

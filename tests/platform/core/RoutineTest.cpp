@@ -88,3 +88,37 @@ TEST_F(RoutineTest, DestroyingTheOwnerStopsRoutinesAndPendingCalls) {
   EXPECT_EQ(scene.PendingInvokes(), 0u);
   scene.Step(0.1f);   // nothing left to touch the freed behaviour
 }
+
+namespace {
+
+// Starts a routine and a delayed call from inside its own per-frame step, once.
+class StartsInFrame : public Cloneable<StartsInFrame> {
+ public:
+  std::vector<std::string> trace;
+  bool started = false;
+  Routine OneFrameThenMark() {
+    co_await WaitFrame{};
+    trace.push_back("after-one-frame@" + std::to_string(GetTime().frame));
+  }
+  void Mark() { trace.push_back("call@" + std::to_string(GetTime().frame)); }
+  void OnFrame() override {
+    if (started) return;
+    started = true;
+    StartRoutine(OneFrameThenMark());
+    Invoke("Mark", 0.05f);  // three frames of 1/60 s and a bit
+  }
+  bool CallMethod(std::string_view name) override {
+    return CallFrom(this, name, {{"Mark", &StartsInFrame::Mark}});
+  }
+};
+
+}  // namespace
+
+TEST(RoutineTimingTest, WaitsBegunDuringAFrameCountFromTheNextFrame) {
+  Log::SetEcho(false);
+  Scene scene;
+  auto* s = scene.CreateObject("s")->Add<StartsInFrame>();
+  for (int i = 0; i < 6; ++i) scene.Step(1.0f / 60);
+  // Started in frame 0: one frame's wait ends in frame 1; 0.05 s after frame 0 is frame 3.
+  EXPECT_EQ(s->trace, (std::vector<std::string>{"after-one-frame@1", "call@3"}));
+}
