@@ -6,6 +6,7 @@
 #include "content/Sprites.h"
 #include "game/bonuses/BonusScript.h"
 #include "game/characters/CutSceneScript.h"
+#include "game/characters/Dorthy.h"
 #include "game/characters/ManScript.h"
 #include "game/characters/Coin.h"
 #include "game/characters/Player.h"

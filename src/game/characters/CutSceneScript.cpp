@@ -29,8 +29,4 @@ bool CutSceneScript::CallMethod(std::string_view name) {
   return tl::CallFrom(this, name, {{"Dis", &CutSceneScript::Dis}, {"Dis2", &CutSceneScript::Dis2}});
 }
 
-void Dorthy::OnCollisionBegin(const tl::Contact& c) {
-  if (c.other && c.CompareTag("Tree")) GetScene().Destroy(c.other);
-}
-
 }  // namespace game

@@ -18,11 +18,4 @@ class CutSceneScript : public tl::Cloneable<CutSceneScript> {
   bool isDone = false;
 };
 
-// The companion: clears any tree she bumps into.
-class Dorthy : public tl::Cloneable<Dorthy> {
- public:
-  void OnCollisionBegin(const tl::Contact& c) override;
-  const char* TypeName() const override { return "Dorthy"; }
-};
-
 }  // namespace game

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/characters/CutSceneScript.h"
+#include "game/characters/Dorthy.h"
 #include "game/core/SceneFixture.h"
 #include "game/world/LoopTestKit.h"
 
