@@ -195,6 +195,8 @@ void BuildWorld(BuildContext& ctx) {
 
   tl::SceneObject* coin = scene.CreateTemplate("CoinPrefab");
   tl::SceneObject* coinBody = MeshObject(scene, coin, "Coin", CoinMesh());
+  coinBody->Get<tl::MeshRenderer>()->castsBlobShadow = true;
+  coinBody->Get<tl::MeshRenderer>()->blobRadius = 0.4f;
   coinBody->SetTag("Coin");
   coinBody->Add<game::Coin>();
   auto* pick = coinBody->Add<tl::SphereCollider>();
