@@ -189,7 +189,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
       localScale_ = ws;
     }
   }
-  template_ = parent_ ? parent_->template_ : (template_ && parent_ == nullptr && template_);
+  if (parent_) template_ = parent_->template_;  // a detached object keeps what it was
   MarkWorldDirty();
   RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
