@@ -7,6 +7,7 @@
 #include "content/AwakeButtonVisibility.h"
 #include "content/CountDownLabel.h"
 #include "content/FadeOutAfter.h"
+#include "content/FlashFade.h"
 #include "content/HudScaler.h"
 #include "content/StackShownChildren.h"
 #include "content/StickKnob.h"
@@ -74,7 +75,7 @@ void BuildClocks(BuildContext& ctx, tl::SceneObject* hud) {
     tl::SceneObject* clock = HudFill(scene, slot, "Clock" + std::to_string(i));
     if (i == 7) AddImage(HudFill(scene, clock, "Back"), Round(pal::kPanel));  // holder is child 1 here
     tl::SceneObject* holder = HudRect(scene, clock, "IconHolder", {{0, 0.5f}, {0, 0.5f}, {4, 0}, {38, 38}});
-    if (i != 7) AddImage(holder, Round(pal::kPanel));
+    AddImage(holder, Icon(kIcons[i], kColors[i]));  // the clock shows its bonus; the icon flies into it
     tl::SceneObject* flying = HudRect(scene, holder, "FlyingIcon", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {40, 40}});
     AddImage(flying, Icon(kIcons[i], kColors[i]));
     flying->SetActive(false);
@@ -189,7 +190,9 @@ void BuildOverlays(BuildContext& ctx, tl::SceneObject* hud) {
   gm->CoinIcon = coinIcon;
 
   tl::SceneObject* flash = HudFill(scene, hud, "Flash");
-  AddImage(flash, MakeSprite("rect", vec4(1, 1, 1, 0.92f)));
+  AddImage(flash, MakeSprite("rect", vec4(1, 1, 1, 0.95f)));
+  flash->Add<tl::UiGroup>();
+  flash->Add<FlashFade>();
   flash->SetActive(false);
   gm->Flash = flash;
 
