@@ -63,9 +63,9 @@ void BlobShadowPass::Release() {
   vao_ = quad_ = instances_ = 0;
 }
 
-void BlobShadowPass::Gather(const Scene& scene) {
+void BlobShadowPass::Gather(const std::vector<MeshRenderer*>& renderers) {
   blobs_.clear();
-  for (MeshRenderer* r : scene.FindAll<MeshRenderer>()) {
+  for (MeshRenderer* r : renderers) {
     if (!r->castsBlobShadow || !r->Enabled() || !r->Object().ActiveInHierarchy()) continue;
     const SceneObject& o = r->Object();
     const glm::vec3 p = o.Position();

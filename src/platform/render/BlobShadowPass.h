@@ -10,6 +10,7 @@
 
 namespace tl {
 
+class MeshRenderer;
 class Scene;
 
 // Soft dark discs on the ground (y = 0.01) under objects whose MeshRenderer asks for one; all of
@@ -18,7 +19,7 @@ class BlobShadowPass {
  public:
   bool Init(std::string* error);
   void Release();
-  void Gather(const Scene& scene);
+  void Gather(const std::vector<MeshRenderer*>& renderers);
   void Draw(const glm::mat4& viewProj, const RenderSettings& s, RenderStats& stats);
 
  private:

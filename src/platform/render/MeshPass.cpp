@@ -91,13 +91,14 @@ bool SphereOutside(const std::array<glm::vec4, 6>& planes, const glm::vec3& c, f
 
 }  // namespace
 
-void MeshPass::Gather(const Scene& scene, const glm::mat4& viewProj, const glm::vec3& cameraPos) {
+void MeshPass::Gather(const std::vector<MeshRenderer*>& renderers, const glm::mat4& viewProj,
+                      const glm::vec3& cameraPos) {
   const std::array<glm::vec4, 6> planes = FrustumPlanes(viewProj);
   for (auto& kv : groups_) {
     kv.second.opaque.clear();
     kv.second.translucent.clear();
   }
-  for (MeshRenderer* r : scene.FindAll<MeshRenderer>()) {
+  for (MeshRenderer* r : renderers) {
     if (!r->Enabled() || !r->mesh || r->mesh->indices.empty()) continue;
     const SceneObject& o = r->Object();
     if (!o.ActiveInHierarchy() || o.IsDestroying()) continue;

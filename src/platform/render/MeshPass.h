@@ -13,6 +13,7 @@
 
 namespace tl {
 
+class MeshRenderer;
 class Scene;
 
 // The lit, fogged meshes: gathers every enabled MeshRenderer on an active object, groups them
@@ -28,7 +29,8 @@ class MeshPass {
   void Release();
   // Collects what is drawn this frame; instances wholly outside the view are left out, and
   // the opaque ones go nearest first so hidden pixels are not shaded.
-  void Gather(const Scene& scene, const glm::mat4& viewProj, const glm::vec3& cameraPos);
+  void Gather(const std::vector<MeshRenderer*>& renderers, const glm::mat4& viewProj,
+              const glm::vec3& cameraPos);
   void DrawOpaque(const View& view, const RenderSettings& s, RenderStats& stats);
   void DrawTranslucent(const View& view, const RenderSettings& s, RenderStats& stats);
 

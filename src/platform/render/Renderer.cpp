@@ -8,6 +8,7 @@
 #include "platform/render/BlobShadowPass.h"
 #include "platform/render/HudPass.h"
 #include "platform/render/MeshPass.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/SkyPass.h"
 #include "platform/render/SpriteBatch.h"
 #include "platform/render/WorldSpritePass.h"
@@ -71,8 +72,10 @@ void Renderer::Render(Scene& scene) {
     const glm::mat4 view = camera->ViewMatrix();
     const glm::mat4 viewProj = camera->ProjectionMatrix() * view;
     const MeshPass::View v{viewProj, camera->Object().Position()};
-    p.meshes.Gather(scene, viewProj, v.cameraPos);
-    p.shadows.Gather(scene);
+    // One walk over the scene serves both passes.
+    const std::vector<MeshRenderer*> renderers = scene.FindAll<MeshRenderer>();
+    p.meshes.Gather(renderers, viewProj, v.cameraPos);
+    p.shadows.Gather(renderers);
     p.meshes.DrawOpaque(v, settings, stats_);
     p.sky.Draw(glm::inverse(viewProj), true, settings, stats_);
     p.shadows.Draw(viewProj, settings, stats_);
