@@ -12,9 +12,9 @@ namespace tl {
 
 namespace {
 
-// Lighting is worked out per vertex: the models are flat-shaded, so every vertex of a face has
-// the face's normal and the result is the same as per pixel, at a fraction of the cost on a
-// software rasteriser. Fog stays per pixel, since a large ground face spans near and far.
+// The vertex stage only places the vertex and turns the normal: on a software rasteriser it
+// runs on one thread, while the fragment stage is spread over all of them, so the lighting
+// and the fog are worked out per pixel.
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -22,37 +22,38 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in mat4 aModel;
 layout(location = 7) in vec4 aTint;
 uniform mat4 uViewProj;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
+out vec3 vNormal;
 out vec4 vColor;
 out vec3 vWorld;
 void main() {
   vec4 world = aModel * vec4(aPos, 1.0);
-  // Inverse-transpose of the model's 3x3 through cofactors: right for stretched objects too.
-  vec3 c0 = aModel[0].xyz, c1 = aModel[1].xyz, c2 = aModel[2].xyz;
-  vec3 n = cross(c1, c2) * aNormal.x + cross(c2, c0) * aNormal.y + cross(c0, c1) * aNormal.z;
-  n = normalize(n * sign(dot(c0, cross(c1, c2))));
-  vec4 color = aColor * aTint;
-  float sun = max(dot(n, uSunDir), 0.0);
-  vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-  vColor = vec4(color.rgb * (ambient + uSunColor * sun), color.a);
+  // Objects are scaled uniformly, so the model's own 3x3 turns normals right.
+  vNormal = mat3(aModel) * aNormal;
+  vColor = aColor * aTint;
   vWorld = world.xyz;
   gl_Position = uViewProj * world;
 }
 )";
 
 const char* kFragment = R"(
+in vec3 vNormal;
 in vec4 vColor;
 in vec3 vWorld;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
 uniform vec3 uFogColor;
 uniform vec2 uFog;  // start, 1 / (end - start)
 uniform vec3 uCameraPos;
 out vec4 fragColor;
 void main() {
+  vec3 n = normalize(vNormal);
+  float sun = max(dot(n, uSunDir), 0.0);
+  vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+  vec3 lit = vColor.rgb * (ambient + uSunColor * sun);
   float fog = clamp((distance(vWorld, uCameraPos) - uFog.x) * uFog.y, 0.0, 1.0);
-  fragColor = vec4(mix(vColor.rgb, uFogColor, fog * fog * (3.0 - 2.0 * fog)), vColor.a);
+  fragColor = vec4(mix(lit, uFogColor, fog * fog * (3.0 - 2.0 * fog)), vColor.a);
 }
 )";
 
