@@ -68,8 +68,12 @@ TreeLook MakeTreeLook(const std::string& look) {
   }
   out.stump = stump.BuildShared();
 
-  // Pieces: the canopy (or crop head) cut into chunks.
+  // Pieces: the canopy (or crop head) cut into chunks. The whole tree is drawn from the same
+  // layout at a coarser grain: most trees stand untouched, and they are most of the picture.
   const int n = r.pieces;
+  auto makePieces = [&](bool coarse) {
+  const int seg = coarse ? 5 : 6, rings = coarse ? 3 : 4;
+  std::vector<TreePiece> pieces;
   for (int i = 0; i < n; ++i) {
     tl::MeshBuilder piece;
     const float t = static_cast<float>(i) / static_cast<float>(n);
@@ -80,7 +84,7 @@ TreeLook MakeTreeLook(const std::string& look) {
         const float layer = static_cast<float>(i) / static_cast<float>(n - 1);
         const float rad = (0.75f - 0.5f * layer) * r.size;
         const float h = 0.55f * r.size;
-        piece.Cone(rad, h, 6, c, At({0, -h / 2, 0}));
+        piece.Cone(rad, h, seg, c, At({0, -h / 2, 0}));
         p.position = {0, th + 0.1f + layer * 1.6f * r.size, 0};
         p.radius = rad * 0.8f;
         break;
@@ -121,9 +125,9 @@ TreeLook MakeTreeLook(const std::string& look) {
       }
       default: {  // Round, Tall, Wide: a cluster of balls
         const float a = t * 6.2831853f;
-        const float ring = (r.shape == Recipe::Wide ? 0.75f : 0.42f) * r.size / (r.shape == Recipe::Wide ? 1.8f : 1.0f) * (r.shape == Recipe::Wide ? 1.8f : 1.0f);
+        const float ring = r.shape == Recipe::Wide ? 0.75f : 0.42f;
         const float rad = (r.shape == Recipe::Tall ? 0.3f : 0.4f) * (r.shape == Recipe::Wide ? 1.3f : 1.0f);
-        piece.Sphere(rad, 6, 4, c, mat4(1));
+        piece.Sphere(rad, seg, rings, c, mat4(1));
         const float top = (i == n - 1) ? 0.55f : 0.0f;
         const float rr = (i == n - 1) ? 0.0f : ring;
         const float lift = (i % 2) * 0.35f;
@@ -133,13 +137,16 @@ TreeLook MakeTreeLook(const std::string& look) {
       }
     }
     p.mesh = piece.BuildShared();
-    out.pieces.push_back(p);
+    pieces.push_back(p);
   }
+  return pieces;
+  };
+  out.pieces = makePieces(false);
 
   tl::MeshBuilder whole;
   whole.Append(*out.stump, mat4(1));
   float top = th;
-  for (const TreePiece& p : out.pieces) {
+  for (const TreePiece& p : makePieces(true)) {
     whole.Append(*p.mesh, At(p.position));
     top = std::max(top, p.position.y + p.radius);
   }
