@@ -46,7 +46,6 @@ void AdManager::RequestInterstitial() {
   if (interstitial) {
     DetachInterstitial();
     interstitial->Destroy();
-    retiredInterstitial_ = interstitial;
   }
   interstitial = service->CreateInterstitial(interstitialAdUnitId);
   auto& i = *interstitial;
@@ -67,7 +66,6 @@ void AdManager::CreateAndLoadRewardedAd() {
   if (!service) return;
   // The previous video is dropped, not destroyed; only three handlers go on a replacement.
   DetachRewarded();
-  retiredRewarded_ = rewardedAd;
   rewardedAd = service->CreateRewarded(rewardedAdUnitId);
   auto& r = *rewardedAd;
   rewardedHooks_ = {};

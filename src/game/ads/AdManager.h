@@ -59,10 +59,6 @@ class AdManager : public tl::Cloneable<AdManager> {
   void OnInitialized();
   void DetachRewarded();
   void DetachInterstitial();
-  // An ad object replaced from inside one of its own handlers is kept one generation longer,
-  // so it is not freed while it is still raising that event.
-  std::shared_ptr<tl::RewardedAd> retiredRewarded_;
-  std::shared_ptr<tl::InterstitialAd> retiredInterstitial_;
   // Subscriptions on the current ad objects, so teardown can detach them.
   struct RewardedHooks {
     tl::EventId loaded = 0, failedToLoad = 0, opening = 0, failedToShow = 0, earned = 0, closed = 0;
