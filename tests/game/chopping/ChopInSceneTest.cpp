@@ -70,6 +70,15 @@ struct ChopGame {
     return ref.Live() ? -1 : swings;
   }
 
+  // Steps until the tree is gone; false if it still stands after `seconds`.
+  bool FelledWithin(game::Tree* tree, float seconds) {
+    tl::ObjectRef ref(&tree->Object());
+    for (int f = 0; f < static_cast<int>(seconds * 60) && ref.Live(); ++f) game.Step();
+    return !ref.Live();
+  }
+
+  void Run(float vertical) { game.In().ScriptSetAxis("Vertical", vertical); }
+
   RealGame game;
 };
 
@@ -105,6 +114,95 @@ TEST(ChopInScene, SwingsToFellEachTreeTypeFollowTheDamageRule) {
       EXPECT_EQ(g.SwingsToFell(tree), expected);
     }
   }
+}
+
+// While the spin runs, any tree the tool touches falls at once, standing or running.
+TEST(ChopInScene, TheSpinFellsEveryTreeItTouchesAtOnce) {
+  struct Case {
+    const char* name;
+    bool running;
+  };
+  for (const Case& c : {Case{"standing", false}, Case{"running", true}}) {
+    SCOPED_TRACE(c.name);
+    ChopGame g(1);
+    g.Gm().StartSpin(9, 12);
+    game::Tree* tree = nullptr;
+    if (c.running) {
+      // A tree in the player's way; the run carries the tool into it.
+      tree = g.Plant(4, -1.5f);
+      g.Run(1);
+    } else {
+      tree = g.Plant(4);  // Cherry, four swings of an ordinary axe
+    }
+    EXPECT_TRUE(g.FelledWithin(tree, 1.0f));
+    EXPECT_TRUE(g.Action().IsSpinOn);
+  }
+}
+
+// A spin tree of a special land grants the spin, the spin then fells the next tree at once,
+// and once it is over the tool's hit box is off again and trees take ordinary hits.
+TEST(ChopInScene, TheSpinOfASpinTreeFellsTheNextTreeAndEndsWithTheToolOff) {
+  ChopGame g(1);
+  // The rainbow forest: the cave behind the player, its gate far ahead.
+  const float z = g.Player().Position().z;
+  g.Gm().CaveEntrance->SetPosition({0, 0, z - 50});
+  g.Gm().RainbowGate2->SetPosition({0, 0, z + 1000});
+  g.Gm().GrassGate2->SetPosition({0, 0, z - 100});
+  g.game.Step();
+  ASSERT_TRUE(g.Gm().IsInRainbowLand);
+
+  game::Tree* spinTree = g.Plant(5);
+  spinTree->PowerIndex = 10;  // as the bonus draw leaves a spin tree
+  spinTree->Health = 1;
+  ASSERT_TRUE(g.FelledWithin(spinTree, 2.0f));
+  ASSERT_TRUE(g.Action().IsSpinOn);
+
+  game::Tree* next = g.Plant(6);  // Violet, 250: three ordinary swings
+  EXPECT_TRUE(g.FelledWithin(next, 1.0f));
+
+  for (int f = 0; f < 13 * 60 && g.Action().IsSpinOn; ++f) g.game.Step();
+  ASSERT_FALSE(g.Action().IsSpinOn);
+  g.game.Step();
+  EXPECT_FALSE(g.Tool().Enabled());
+
+  game::Tree* after = g.Plant(6);
+  tl::ObjectRef ref(&after->Object());
+  for (int f = 0; f < 300 && after->Health == 250; ++f) g.game.Step();
+  ASSERT_TRUE(ref.Live());
+  EXPECT_FLOAT_EQ(after->Health, 150);
+}
+
+// Running with the electric saw in the forest: the contact begins once (one ordinary hit),
+// then every physics step of lasting contact takes a tenth of what is left. In the grass land
+// the saw fells at once.
+TEST(ChopInScene, TheSawHitsOnceThenGrindsATenthOfWhatIsLeftEachStep) {
+  ChopGame g(1);
+  g.InGrassLand(false);
+  g.Gm().ActivateElectricBonus(3, 10);
+  game::Tree* tree = g.Plant(4, -1.5f);  // Cherry, 400, in the player's way
+  g.game.Step();
+  g.Run(1);
+  // One physics step a frame, so each frame shows one step's damage.
+  std::vector<float> healths;
+  for (int f = 0; f < 120 && healths.size() < 6; ++f) {
+    const float before = tree->Health;
+    g.game.Step(1, 0.02f);
+    if (tree->Health != before || !healths.empty()) healths.push_back(tree->Health);
+  }
+  ASSERT_EQ(healths.size(), 6u);
+  EXPECT_FLOAT_EQ(healths[0], 300);  // the ordinary hit of the contact's beginning
+  for (size_t i = 1; i < healths.size(); ++i)
+    EXPECT_NEAR(healths[i], healths[i - 1] * 0.9f, 0.01f) << "step " << i;
+}
+
+TEST(ChopInScene, TheSawFellsACropAtOnceInTheGrassLand) {
+  ChopGame g(1);
+  g.InGrassLand(true);
+  g.Gm().ActivateElectricBonus(3, 10);
+  game::Tree* crop = g.Plant(13, -1.0f);  // Pumpkin, 200: two scythe swings
+  g.game.Step();
+  g.Run(1);
+  EXPECT_TRUE(g.FelledWithin(crop, 1.0f));
 }
 
 }  // namespace
