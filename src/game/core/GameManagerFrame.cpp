@@ -43,8 +43,12 @@ void GameManager::ReadNamedButtons() {
     int reward;
   } rewards[] = {{"CoinsRewarded", 10}, {"ElectricRewarded", 11}, {"SpinRewarded", 12},
                  {"AwakeRewarded", 9}};
-  for (const auto& r : rewards)
-    if (pressed(r.button) && !(ads && ads->WatchRewardedAd(r.reward))) ShowNoAdsPopUp();
+  for (const auto& r : rewards) {
+    if (!pressed(r.button)) continue;
+    // A running saw refuses a second one: its video would be watched for nothing.
+    if (r.reward == 11 && IsElectricSawEnabled) continue;
+    if (!(ads && ads->WatchRewardedAd(r.reward))) ShowNoAdsPopUp();
+  }
 }
 
 void GameManager::OnFrame() {
@@ -81,6 +85,7 @@ void GameManager::OnFrame() {
   }
   LandDetection();                                                              // 9
   ShowTools();                                                                  // 10
+  SetShown(ElectricSawRewardBtn, !IsElectricSawEnabled);  // the saw's video is not offered
   UpdateUpgradeButton();                                                        // 11
   if (!fly && player) {                                                         // 12
     Store().SetFloat("PlayerX", player->Position().x);
