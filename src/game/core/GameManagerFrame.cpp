@@ -106,6 +106,7 @@ void GameManager::SpawnStep() {
     StartRoutine(TreeTypeIndex < 5 ? StartSpawning() : StartSpawning2());
     return;
   }
+  bool landStarted = false;
   if (IsLandChosen) {
     tl::Log::Write(std::string("Chosen ") + (IsInRainbowLand ? "True" : "False"));
     if (IsInRainbowLand) {
@@ -113,16 +114,22 @@ void GameManager::SpawnStep() {
       IsLandChosen = false;
       tl::Log::Write("Rain");
       StartRoutine(StartSpawningRainBowForest());
+      landStarted = true;
     } else if (IsinGrassLand) {
       TypesSpawned = 0;
       IsLandChosen = false;
       StartRoutine(StartSpawningGrassForest());
+      landStarted = true;
     } else {
       IsLandChosen = false;
     }
   } else {
     SetShown(LoadingScreen, false);
   }
+  // A land's stage places the cave at its near end itself. One that is laid in full at once
+  // (a restart near the land's end leaves no row to wait for) has already moved the front
+  // past the land: the cave put there would stand across the way out.
+  if (landStarted) return;
   if (SceneObject* cave = CaveEntrance.Get()) {
     const glm::vec3 c = cave->Position();
     cave->SetPosition({c.x, c.y, CurrentZ + 5});
