@@ -157,8 +157,11 @@ TEST(ChopInScene, TheSpinOfASpinTreeFellsTheNextTreeAndEndsWithTheToolOff) {
   ASSERT_TRUE(g.FelledWithin(spinTree, 2.0f));
   ASSERT_TRUE(g.Action().IsSpinOn);
 
-  game::Tree* next = g.Plant(6);  // Violet, 250: three ordinary swings
+  // Running switches the chop's hit box off: only the spin's own animation can fell this one.
+  game::Tree* next = g.Plant(6, -1.5f);  // Violet, 250: three ordinary swings
+  g.Run(1);
   EXPECT_TRUE(g.FelledWithin(next, 1.0f));
+  g.Run(0);
 
   for (int f = 0; f < 13 * 60 && g.Action().IsSpinOn; ++f) g.game.Step();
   ASSERT_FALSE(g.Action().IsSpinOn);
