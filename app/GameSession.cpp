@@ -50,9 +50,12 @@ bool GameSession::Start(const Options& options, tl::AudioBackend audio, std::str
 }
 
 void GameSession::Step(float dt) {
+  // All the store changes of one frame are saved together: a sale never half-saved.
+  prefs_->BeginFrame();
   built_.input->BeginFrame();
   scene_->Step(dt);
   FollowAdvertisement();
+  prefs_->EndFrame();
 }
 
 void GameSession::FollowAdvertisement() {

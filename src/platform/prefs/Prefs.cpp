@@ -98,7 +98,21 @@ bool Prefs::HasKey(const std::string& key) const { return values_.count(key) != 
 
 void Prefs::DeleteAll() {
   values_.clear();
-  if (writer_) writer_->DeleteAll();
+  if (frameOpen_) {
+    frame_.values.clear();
+    frame_.deleteAll = true;
+  } else if (writer_) {
+    writer_->DeleteAll();
+  }
+}
+
+void Prefs::BeginFrame() { frameOpen_ = true; }
+
+void Prefs::EndFrame() {
+  frameOpen_ = false;
+  if (frame_.Empty()) return;
+  if (writer_) writer_->Commit(std::move(frame_));
+  frame_ = PrefsBatch();
 }
 
 void Prefs::Flush() {
@@ -106,6 +120,7 @@ void Prefs::Flush() {
 }
 
 void Prefs::Close() {
+  if (frameOpen_) EndFrame();  // the run ends inside a frame: that frame is its last one
   if (!writer_) return;
   writer_->Stop();
   writer_.reset();
@@ -113,7 +128,12 @@ void Prefs::Close() {
 
 void Prefs::Write(const std::string& key, PrefsValue value) {
   values_[key] = value;
-  if (writer_) writer_->Put(key, value);
+  if (frameOpen_) {
+    frame_.values[key] = value;
+  } else if (writer_) {
+    writer_->Put(key, value);
+  }
+  if (observer_) observer_(key);
 }
 
 std::map<std::string, int> Prefs::Ints() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,9 +39,22 @@ class Prefs {
   bool HasKey(const std::string& key) const;
   void DeleteAll();
 
-  void Flush();  // blocks until every change so far is durable (shutdown, pause, focus loss)
-  void Close();  // flushes and stops writing; later changes stay in memory only
+  // The changes made between BeginFrame and EndFrame reach the disk together, in one
+  // transaction, or not at all: a crash never keeps half of a sale. Outside a frame every
+  // change stands alone.
+  void BeginFrame();
+  void EndFrame();
+
+  // Blocks until every change so far is durable (shutdown, pause, focus loss). Inside a frame
+  // the frame's own changes are not part of it: they wait for the frame's end.
+  void Flush();
+  void Close();  // ends an open frame, flushes and stops writing; later changes stay in memory
   bool IsPersistent() const { return writer_ != nullptr; }  // false when memory-only
+
+  // Called after every SetInt and SetFloat with the key, for tools that stop a run at a chosen
+  // write (crash tests). Empty to remove.
+  using WriteObserver = std::function<void(const std::string& key)>;
+  void SetWriteObserver(WriteObserver observer) { observer_ = std::move(observer); }
 
   std::map<std::string, int> Ints() const;
   std::map<std::string, float> Floats() const;
@@ -56,6 +70,9 @@ class Prefs {
 
   std::unordered_map<std::string, PrefsValue> values_;
   std::unique_ptr<PrefsWriter> writer_;
+  bool frameOpen_ = false;
+  PrefsBatch frame_;  // the open frame's changes, handed to the writer whole at its end
+  WriteObserver observer_;
 };
 
 }  // namespace tl

@@ -28,6 +28,8 @@ class PrefsWriter {
   bool Start(std::unordered_map<std::string, PrefsValue>* loaded);
   void Put(const std::string& key, PrefsValue value);
   void DeleteAll();
+  // Adds a frame's changes (a wipe among them first) as one unit: no commit holds part of it.
+  void Commit(PrefsBatch frame);
   void Flush();  // blocks until every change recorded so far is committed and checkpointed
   void Stop();   // flushes, then ends the thread
 

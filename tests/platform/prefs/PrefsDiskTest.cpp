@@ -154,6 +154,58 @@ TEST_F(PrefsDisk, FlushMakesChangesVisibleToOtherReaders) {
   sqlite3_close(db);
 }
 
+// What another reader of the file sees: the committed values only.
+std::map<std::string, int> CommittedInts(const std::string& path) {
+  std::map<std::string, int> out;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return out;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &stmt, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      out[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] = sqlite3_column_int(stmt, 1);
+    }
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return out;
+}
+
+TEST_F(PrefsDisk, AFrameReachesTheFileWholeAtItsEnd) {
+  using Ints = std::map<std::string, int>;
+  auto prefs = Reopen();
+  prefs->SetInt("coins", 5);
+  prefs->SetInt("stock", 3);
+  prefs->Flush();
+  ASSERT_EQ(CommittedInts(dir_.Db()), (Ints{{"coins", 5}, {"stock", 3}}));
+
+  prefs->BeginFrame();
+  prefs->SetInt("coins", 35);
+  prefs->Flush();  // the writer wakes in the middle of the frame
+  EXPECT_EQ(CommittedInts(dir_.Db()), (Ints{{"coins", 5}, {"stock", 3}}));
+  EXPECT_EQ(prefs->GetInt("coins", 0), 35) << "reads see the frame's own writes at once";
+  prefs->SetInt("stock", 0);
+  prefs->EndFrame();
+  prefs->Flush();
+  EXPECT_EQ(CommittedInts(dir_.Db()), (Ints{{"coins", 35}, {"stock", 0}}));
+
+  // A wipe inside a frame takes the frame's earlier writes with it and keeps the later ones.
+  prefs->BeginFrame();
+  prefs->SetInt("gone", 1);
+  prefs->DeleteAll();
+  prefs->SetInt("marker", 1);
+  prefs->Flush();
+  EXPECT_EQ(CommittedInts(dir_.Db()), (Ints{{"coins", 35}, {"stock", 0}}));
+  prefs->EndFrame();
+  prefs->Flush();
+  EXPECT_EQ(CommittedInts(dir_.Db()), (Ints{{"marker", 1}}));
+
+  // Closing inside a frame saves that frame: it is the run's last.
+  prefs->BeginFrame();
+  prefs->SetInt("last", 2);
+  prefs->Close();
+  EXPECT_EQ(CommittedInts(dir_.Db()), (Ints{{"marker", 1}, {"last", 2}}));
+}
+
 TEST_F(PrefsDisk, KeysWithSqlCharactersAreJustKeys) {
   const std::vector<std::string> keys = {
       "it's", "a\"b", "x; DROP TABLE prefs; --", "'); DELETE FROM prefs; --", "%", "_", "",
