@@ -37,6 +37,8 @@ bool GameSession::Start(const Options& options, tl::AudioBackend audio, std::str
       error = "--prefs-import " + options.prefsImport + ": " + (why.empty() ? "not JSON" : why);
       return false;
     }
+    // On disk before anything else happens: a kill in the first second keeps the import.
+    prefs_->Flush();
   }
 
   scene_ = std::make_unique<tl::Scene>();
@@ -45,7 +47,10 @@ bool GameSession::Start(const Options& options, tl::AudioBackend audio, std::str
   build.audio = audio;
   if (!content::BuildScene(*scene_, config, build, built_, error)) return false;
   content::MapDesktopKeys(*built_.input);
+  // The creation and enabling steps (the first-run wipe with its marker) save as one frame.
+  prefs_->BeginFrame();
   scene_->Begin();
+  prefs_->EndFrame();
   return true;
 }
 

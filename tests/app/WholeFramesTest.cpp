@@ -107,4 +107,26 @@ TEST(WholeFrames, AKillAtAnyWriteOfASaleKeepsTheSaleWholeOrNotAtAll) {
   }
 }
 
+TEST(WholeFrames, AKillRightAfterStartKeepsTheImportedStore) {
+  tl::Log::SetEcho(false);
+  TempDir dir;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    GameSession session;
+    std::string error;
+    if (!session.Start(ShopOptions(dir, "save"), tl::AudioBackend::Silent, error)) _exit(3);
+    raise(SIGKILL);  // before the first frame, well inside the writer's first second
+    _exit(4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+  auto store = tl::Prefs::Open(dir / "save");
+  EXPECT_EQ(store->GetInt("PlayingFirstTime", 0), 1);
+  EXPECT_EQ(store->GetInt("TotalCoins", 0), 5);
+  EXPECT_EQ(store->GetInt("Green", 0), 3);
+  EXPECT_EQ(store->GetInt("Pine", 0), 2);
+}
+
 }  // namespace

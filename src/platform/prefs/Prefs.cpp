@@ -205,7 +205,11 @@ bool Prefs::FromJson(const nlohmann::json& doc, std::string* error) {
       }
     }
   }
+  // A whole document or none of it reaches the disk.
+  const bool ownFrame = !frameOpen_;
+  if (ownFrame) BeginFrame();
   for (const auto& entry : staged) Write(entry.first, entry.second);
+  if (ownFrame) EndFrame();
   return true;
 }
 

@@ -60,8 +60,9 @@ class Prefs {
   std::map<std::string, float> Floats() const;
   // {"ints": {"K": 1}, "floats": {"K": 0.5}}
   nlohmann::json ToJson() const;
-  // Merges a document of the ToJson form through the normal writes. A malformed document
-  // changes nothing and returns false with the reason in `error` (logged when error is null).
+  // Merges a document of the ToJson form through the normal writes, saved as one unit. A
+  // malformed document changes nothing and returns false with the reason in `error` (logged
+  // when error is null).
   bool FromJson(const nlohmann::json& doc, std::string* error);
 
  private:
