@@ -1,7 +1,5 @@
 #include "GameSession.h"
 
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -10,10 +8,19 @@
 #include "platform/ads/SimulatedAdService.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/TextFile.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Gui.h"
 
+namespace {
+// A store export of every key the game writes is a few KiB; felled-tree markers add a line
+// each. Far past any real one, and far below what could exhaust memory.
+constexpr std::size_t kImportLimit = 16u << 20;
+}  // namespace
+
 bool GameSession::Start(const Options& options, tl::AudioBackend audio, std::string& error) {
+  // Before anything is opened or run: an output that cannot be written is known now.
+  if (!CheckOutputPaths(options, error)) return false;
   tl::Random::Global().Seed(options.seed);
   const std::string contentDir =
       options.contentDir.empty() ? content::DefaultContentDir() : options.contentDir;
@@ -24,15 +31,14 @@ bool GameSession::Start(const Options& options, tl::AudioBackend audio, std::str
   prefs_ = tl::Prefs::Open(dir);
   tl::Prefs::SetActive(prefs_.get());
   if (!options.prefsImport.empty()) {
-    std::ifstream in(options.prefsImport);
-    if (!in) {
-      error = "--prefs-import " + options.prefsImport + ": cannot be read";
+    std::string text;
+    std::string why;
+    if (!tl::ReadTextFile(options.prefsImport, kImportLimit, text, why)) {
+      error = "--prefs-import " + options.prefsImport + ": " + why;
       return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const nlohmann::json doc = nlohmann::json::parse(ss.str(), nullptr, false);
-    std::string why;
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    why.clear();
     if (doc.is_discarded() || !prefs_->FromJson(doc, &why)) {
       error = "--prefs-import " + options.prefsImport + ": " + (why.empty() ? "not JSON" : why);
       return false;

@@ -6,11 +6,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/TextFile.h"
+
 namespace content {
 
 namespace {
 
 using nlohmann::json;
+
+// The shipped file is a few KiB; a file past this is not content but an accident.
+constexpr std::size_t kContentLimit = 16u << 20;
 
 struct Reader {
   std::string file;
@@ -84,14 +89,13 @@ std::string DefaultContentDir() {
 
 bool LoadSceneConfig(const std::string& path, SceneConfig& out, std::string& error) {
   Reader r{path, {}};
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": cannot be read";
+  std::string text;
+  std::string why;
+  if (!tl::ReadTextFile(path, kContentLimit, text, why)) {
+    error = path + ": " + why;
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  json doc = json::parse(ss.str(), nullptr, false);
+  json doc = json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     error = path + ": not a JSON object";
     return false;
