@@ -14,6 +14,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/prefs/PrefsDatabase.h"
+#include "platform/prefs/PrefsLock.h"
 #include "platform/prefs/PrefsWriter.h"
 
 namespace tl {
@@ -41,21 +43,67 @@ std::unique_ptr<Prefs> Prefs::InMemory() { return std::unique_ptr<Prefs>(new Pre
 std::unique_ptr<Prefs> Prefs::Open(const std::string& dir) {
   namespace fs = std::filesystem;
   const fs::path folder = dir.empty() ? fs::path(".") : fs::path(dir);
+  const std::string path = (folder / "prefs.db").string();
   std::unique_ptr<Prefs> prefs = InMemory();
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (!ec && !fs::is_directory(folder, ec) && !ec) {
     ec = std::make_error_code(std::errc::not_a_directory);
   }
-  if (ec) {
+  if (ec && !fs::is_directory(folder)) {
     Log::Error(fmt::format("prefs: cannot create the folder {} ({}); progress is kept in memory "
                            "only this run",
                            folder.string(), ec.message()));
+    prefs->saveProblem_ = "the save folder cannot be made";
     return prefs;
   }
-  auto writer = std::make_unique<PrefsWriter>((folder / "prefs.db").string());
-  if (writer->Start(&prefs->values_)) prefs->writer_ = std::move(writer);
+
+  // Two copies writing one store would each overwrite the other's progress every frame.
+  auto lock = std::make_unique<PrefsLock>();
+  if (lock->Acquire((folder / "prefs.lock").string()) == PrefsLock::Result::InUse) {
+    prefs->ReadOnlyFallback(path, Persistence::InUse,
+                            "another copy is using the save folder " + folder.string());
+    return prefs;
+  }
+  auto writer = std::make_unique<PrefsWriter>(path);
+  if (writer->Start(&prefs->values_)) {
+    prefs->writer_ = std::move(writer);
+    prefs->lock_ = std::move(lock);
+    prefs->persistence_ = Persistence::Saved;
+    return prefs;
+  }
+  prefs->ReadOnlyFallback(path, Persistence::ReadOnly, writer->OpenError());
   return prefs;
+}
+
+void Prefs::ReadOnlyFallback(const std::string& path, Persistence why, const std::string& reason) {
+  values_.clear();
+  PrefsDatabase db;
+  if (db.OpenReadOnly(path, &values_)) {
+    persistence_ = why;
+    if (why == Persistence::InUse) {
+      saveProblem_ = reason;
+      Log::Error(fmt::format("prefs: {}; its progress is read but will not be saved this run",
+                             reason));
+    } else {
+      saveProblem_ = "the save file cannot be written";
+      Log::Error(fmt::format("prefs: {} cannot be written ({}); its progress is read but will "
+                             "not be saved this run",
+                             path, reason.empty() ? "see above" : reason));
+    }
+    return;
+  }
+  values_.clear();
+  persistence_ = Persistence::MemoryOnly;
+  saveProblem_ = why == Persistence::InUse ? reason : "the save file cannot be opened";
+  if (why == Persistence::InUse) {
+    Log::Error(fmt::format("prefs: {}, and {} cannot be read ({}); progress is kept in memory "
+                           "only this run",
+                           reason, path, db.LastError()));
+  } else if (!reason.empty()) {
+    Log::Error(fmt::format("prefs: cannot open {} ({}); progress is kept in memory only this run",
+                           path, reason));
+  }
 }
 
 std::string Prefs::DefaultDir() {
@@ -124,6 +172,7 @@ void Prefs::Close() {
   if (!writer_) return;
   writer_->Stop();
   writer_.reset();
+  lock_.reset();  // nothing more is written: another copy may take the folder over
 }
 
 void Prefs::Write(const std::string& key, PrefsValue value) {

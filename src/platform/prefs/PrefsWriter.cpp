@@ -72,6 +72,7 @@ void PrefsWriter::Run(std::promise<bool> opened,
                       std::unordered_map<std::string, PrefsValue>* loaded) {
   PrefsDatabase db;
   if (!db.Open(path_, loaded)) {
+    openError_ = db.Reported() ? std::string() : db.LastError();
     {
       std::lock_guard<std::mutex> lock(mutex_);
       running_ = false;
