@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/KeyMap.h"
+#include "content/SaveNotice.h"
 #include "content/SceneConfig.h"
 #include "platform/ads/SimulatedAdService.h"
 #include "platform/core/Log.h"
@@ -53,6 +54,12 @@ bool GameSession::Start(const Options& options, tl::AudioBackend audio, std::str
   build.audio = audio;
   if (!content::BuildScene(*scene_, config, build, built_, error)) return false;
   content::MapDesktopKeys(*built_.input);
+  if (!prefs_->SaveProblem().empty()) {
+    // The player sees the store's state before anything else: their progress may be on show,
+    // but nothing of this run will be kept.
+    tl::Log::Error("progress will not be saved this run: " + prefs_->SaveProblem());
+    content::ShowSaveNotice(*scene_, built_, prefs_->SaveProblem());
+  }
   // The creation and enabling steps (the first-run wipe with its marker) save as one frame.
   prefs_->BeginFrame();
   scene_->Begin();

@@ -24,6 +24,8 @@ namespace {
 
 Prefs* g_active = nullptr;
 
+constexpr const char* kInUse = "another copy is using the save folder";
+
 std::string EnvOrEmpty(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? std::string(value) : std::string();
@@ -61,8 +63,7 @@ std::unique_ptr<Prefs> Prefs::Open(const std::string& dir) {
   // Two copies writing one store would each overwrite the other's progress every frame.
   auto lock = std::make_unique<PrefsLock>();
   if (lock->Acquire((folder / "prefs.lock").string()) == PrefsLock::Result::InUse) {
-    prefs->ReadOnlyFallback(path, Persistence::InUse,
-                            "another copy is using the save folder " + folder.string());
+    prefs->ReadOnlyFallback(path, Persistence::InUse, folder.string());
     return prefs;
   }
   auto writer = std::make_unique<PrefsWriter>(path);
@@ -82,9 +83,9 @@ void Prefs::ReadOnlyFallback(const std::string& path, Persistence why, const std
   if (db.OpenReadOnly(path, &values_)) {
     persistence_ = why;
     if (why == Persistence::InUse) {
-      saveProblem_ = reason;
-      Log::Error(fmt::format("prefs: {}; its progress is read but will not be saved this run",
-                             reason));
+      saveProblem_ = kInUse;
+      Log::Error(fmt::format("prefs: {} {}; its progress is read but will not be saved this run",
+                             kInUse, reason));
     } else {
       saveProblem_ = "the save file cannot be written";
       Log::Error(fmt::format("prefs: {} cannot be written ({}); its progress is read but will "
@@ -95,11 +96,11 @@ void Prefs::ReadOnlyFallback(const std::string& path, Persistence why, const std
   }
   values_.clear();
   persistence_ = Persistence::MemoryOnly;
-  saveProblem_ = why == Persistence::InUse ? reason : "the save file cannot be opened";
+  saveProblem_ = why == Persistence::InUse ? kInUse : "the save file cannot be opened";
   if (why == Persistence::InUse) {
-    Log::Error(fmt::format("prefs: {}, and {} cannot be read ({}); progress is kept in memory "
-                           "only this run",
-                           reason, path, db.LastError()));
+    Log::Error(fmt::format("prefs: {} {}, and {} cannot be read ({}); progress is kept in "
+                           "memory only this run",
+                           kInUse, reason, path, db.LastError()));
   } else if (!reason.empty()) {
     Log::Error(fmt::format("prefs: cannot open {} ({}); progress is kept in memory only this run",
                            path, reason));
