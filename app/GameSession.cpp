@@ -1,20 +1,28 @@
 #include "GameSession.h"
 
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "content/KeyMap.h"
+#include "content/SaveNotice.h"
 #include "content/SceneConfig.h"
 #include "game/core/GameManager.h"
 #include "platform/ads/SimulatedAdService.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/TextFile.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Gui.h"
 
+namespace {
+// A store export of every key the game writes is a few KiB; felled-tree markers add a line
+// each. Far past any real one, and far below what could exhaust memory.
+constexpr std::size_t kImportLimit = 16u << 20;
+}  // namespace
+
 bool GameSession::Start(const Options& options, tl::AudioBackend audio, std::string& error) {
+  // Before anything is opened or run: an output that cannot be written is known now.
+  if (!CheckOutputPaths(options, error)) return false;
   tl::Random::Global().Seed(options.seed);
   const std::string contentDir =
       options.contentDir.empty() ? content::DefaultContentDir() : options.contentDir;
@@ -25,19 +33,20 @@ bool GameSession::Start(const Options& options, tl::AudioBackend audio, std::str
   prefs_ = tl::Prefs::Open(dir);
   tl::Prefs::SetActive(prefs_.get());
   if (!options.prefsImport.empty()) {
-    std::ifstream in(options.prefsImport);
-    if (!in) {
-      error = "--prefs-import " + options.prefsImport + ": cannot be read";
+    std::string text;
+    std::string why;
+    if (!tl::ReadTextFile(options.prefsImport, kImportLimit, text, why)) {
+      error = "--prefs-import " + options.prefsImport + ": " + why;
       return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const nlohmann::json doc = nlohmann::json::parse(ss.str(), nullptr, false);
-    std::string why;
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    why.clear();
     if (doc.is_discarded() || !prefs_->FromJson(doc, &why)) {
       error = "--prefs-import " + options.prefsImport + ": " + (why.empty() ? "not JSON" : why);
       return false;
     }
+    // On disk before anything else happens: a kill in the first second keeps the import.
+    prefs_->Flush();
   }
 
   scene_ = std::make_unique<tl::Scene>();
@@ -46,14 +55,26 @@ bool GameSession::Start(const Options& options, tl::AudioBackend audio, std::str
   build.audio = audio;
   if (!content::BuildScene(*scene_, config, build, built_, error)) return false;
   content::MapDesktopKeys(*built_.input);
+  if (!prefs_->SaveProblem().empty()) {
+    // The player sees the store's state before anything else: their progress may be on show,
+    // but nothing of this run will be kept.
+    tl::Log::Error("progress will not be saved this run: " + prefs_->SaveProblem());
+    content::ShowSaveNotice(*scene_, built_, prefs_->SaveProblem());
+  }
+  // The creation and enabling steps (the first-run wipe with its marker) save as one frame.
+  prefs_->BeginFrame();
   scene_->Begin();
+  prefs_->EndFrame();
   return true;
 }
 
 void GameSession::Step(float dt) {
+  // All the store changes of one frame are saved together: a sale never half-saved.
+  prefs_->BeginFrame();
   built_.input->BeginFrame();
   scene_->Step(dt);
   FollowAdvertisement();
+  prefs_->EndFrame();
 }
 
 void GameSession::FollowAdvertisement() {

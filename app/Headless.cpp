@@ -41,6 +41,10 @@ int RunHeadless(const Options& options) {
     std::fprintf(stderr, "timberlane: %s\n", error.c_str());
     return 2;
   }
+  if (!CheckOutputPaths(options, error)) {
+    std::fprintf(stderr, "timberlane: %s\n", error.c_str());
+    return 2;
+  }
   std::ofstream dump;
   if (!options.dumpState.empty()) {
     dump.open(options.dumpState);
@@ -69,7 +73,7 @@ int RunHeadless(const Options& options) {
   for (long f = 0; f < frames; ++f) {
     for (; next < script.size() && script[next].frame <= f; ++next) {
       if (script[next].kind == ScriptEvent::Kind::Dump) {
-        if (dump) dump << dumper.Snapshot(script[next].name).dump() << "\n";
+        if (dump) dump << JsonText(dumper.Snapshot(script[next].name)) << "\n";
       } else {
         Apply(script[next], *session.Built().input);
       }
@@ -82,14 +86,14 @@ int RunHeadless(const Options& options) {
     std::fprintf(stderr, "timberlane: %s\n", error.c_str());
     code = 1;
   }
-  if (dump) dump << dumper.Snapshot("final").dump() << "\n";
+  if (dump) dump << JsonText(dumper.Snapshot("final")) << "\n";
   if (!options.prefsExport.empty()) {
     std::ofstream out(options.prefsExport);
     if (!out) {
       std::fprintf(stderr, "timberlane: --prefs-export %s: cannot be written\n", options.prefsExport.c_str());
       code = 2;
     } else {
-      out << session.Store().ToJson().dump(2) << "\n";
+      out << JsonText(session.Store().ToJson(), 2) << "\n";
     }
   }
   session.Finish();

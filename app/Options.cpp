@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -16,7 +18,45 @@ bool ParseLong(const std::string& s, long lo, long hi, long& out) {
   return true;
 }
 
+// Opens the path for appending, which neither truncates a file that is there nor keeps one
+// that was not.
+bool Writable(const std::string& path, std::string& why) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) {
+    why = "is a folder";
+    return false;
+  }
+  const bool existed = fs::exists(path, ec);
+  {
+    std::ofstream probe(path, std::ios::app | std::ios::binary);
+    if (!probe) {
+      const fs::path folder = fs::path(path).parent_path();
+      why = !folder.empty() && !fs::is_directory(folder, ec) ? "its folder does not exist"
+                                                             : "cannot be written";
+      return false;
+    }
+  }
+  if (!existed) fs::remove(path, ec);
+  return true;
+}
+
 }  // namespace
+
+bool CheckOutputPaths(const Options& o, std::string& error) {
+  const struct {
+    const char* option;
+    const std::string& path;
+  } outputs[] = {{"--screenshot", o.screenshot}, {"--prefs-export", o.prefsExport}};
+  for (const auto& out : outputs) {
+    std::string why;
+    if (!out.path.empty() && !Writable(out.path, why)) {
+      error = std::string(out.option) + " " + out.path + ": " + why;
+      return false;
+    }
+  }
+  return true;
+}
 
 const char* UsageText() {
   return "Usage: timberlane [options]\n"

@@ -23,3 +23,7 @@ struct Options {
 // Parses argv. On an unknown option or a bad value returns false with a message.
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
 const char* UsageText();
+
+// Whether the files the run writes at its end (--screenshot, --prefs-export) can be written:
+// their folder exists and they are not folders. False with a message naming the option.
+bool CheckOutputPaths(const Options& options, std::string& error);

@@ -1,9 +1,12 @@
 #include "Script.h"
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "content/KeyMap.h"
+#include "platform/core/TextFile.h"
 
 namespace {
 
@@ -18,14 +21,21 @@ bool Phase(const std::string& s, tl::TouchPhase& out) {
   return true;
 }
 
+bool IsAxis(const std::string& name) {
+  const std::vector<std::string>& axes = content::MoveAxes();
+  return std::find(axes.begin(), axes.end(), name) != axes.end();
+}
+
 }  // namespace
 
 bool LoadScript(const std::string& path, std::vector<ScriptEvent>& out, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = "script " + path + ": cannot be read";
+  std::string text;
+  std::string why;
+  if (!tl::ReadTextFile(path, kScriptLimit, text, why)) {
+    error = "script " + path + ": " + why;
     return false;
   }
+  std::istringstream in(text);
   std::string line;
   int number = 0;
   std::vector<ScriptEvent> events;
@@ -57,6 +67,10 @@ bool LoadScript(const std::string& path, std::vector<ScriptEvent>& out, std::str
           error = where + "axis \"" + it.key() + "\" must be a number";
           return false;
         }
+        if (!IsAxis(it.key())) {
+          error = where + "unknown axis \"" + it.key() + "\" (the game reads Horizontal and Vertical)";
+          return false;
+        }
         e.axes[it.key()] = std::clamp(it.value().get<float>(), -1.0f, 1.0f);
       }
     }
@@ -68,6 +82,10 @@ bool LoadScript(const std::string& path, std::vector<ScriptEvent>& out, std::str
         return false;
       }
       e.name = j["press"].get<std::string>();
+      if (!content::IsGameButton(e.name)) {
+        error = where + "unknown button \"" + e.name + "\"";
+        return false;
+      }
     }
     if (j.contains("touch")) {
       ++kinds;

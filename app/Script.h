@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,5 +18,9 @@ struct ScriptEvent {
   glm::vec2 position{0};
 };
 
-// Reads a JSON Lines script; a malformed line is an error naming its line number.
+// Longer scripts are refused: hours of play at one event a frame stay far below it.
+inline constexpr std::size_t kScriptLimit = 64u << 20;
+
+// Reads a JSON Lines script; a malformed line, or a button or axis the game does not have, is
+// an error naming its line number.
 bool LoadScript(const std::string& path, std::vector<ScriptEvent>& out, std::string& error);

@@ -44,6 +44,10 @@ json ActionFields(const game::CharacterAction& a) {
 
 }  // namespace
 
+std::string JsonText(const json& j, int indent) {
+  return j.dump(indent, ' ', false, json::error_handler_t::replace);
+}
+
 json StateDump::Snapshot(const std::string& label) {
   json j;
   const tl::Time& t = scene_.GetTime();

@@ -10,6 +10,10 @@ namespace tl {
 class Scene;
 }
 
+// The text of a snapshot or an export. Store keys and labels come from outside and need not be
+// UTF-8: bytes that are not become U+FFFD instead of aborting the run at its end.
+std::string JsonText(const nlohmann::json& j, int indent = -1);
+
 // Snapshots of the running game for the runner's --dump-state file: one JSON object per
 // snapshot with the keys the tools that read these files rely on.
 class StateDump {

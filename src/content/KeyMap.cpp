@@ -29,4 +29,15 @@ void MapDesktopKeys(tl::Input& input) {
   for (const KeyBinding& k : DesktopKeys()) input.MapKey(k.glfwKey, k.button);
 }
 
+bool IsGameButton(const std::string& name) {
+  for (const KeyBinding& k : DesktopKeys())
+    if (name == k.button) return true;
+  return false;
+}
+
+const std::vector<std::string>& MoveAxes() {
+  static const std::vector<std::string> axes = {"Horizontal", "Vertical"};
+  return axes;
+}
+
 }  // namespace content

@@ -15,7 +15,12 @@ struct KeyBinding {
   const char* keyName;
   const char* button;
 };
+// Every named button of the game has a key here, so this is also the list of the names an
+// input script may press.
 const std::vector<KeyBinding>& DesktopKeys();
 void MapDesktopKeys(tl::Input& input);
+bool IsGameButton(const std::string& name);
+// The move stick's axes, which the keys and a gamepad drive too.
+const std::vector<std::string>& MoveAxes();
 
 }  // namespace content

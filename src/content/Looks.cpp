@@ -33,8 +33,10 @@ struct Recipe {
   float size = 1.0f;
 };
 
-Recipe RecipeFor(const std::string& look) {
-  Recipe r;
+// The recipe of a look; false for a name that has none ("round" is the plain recipe).
+bool FindRecipe(const std::string& look, Recipe& r) {
+  r = Recipe();
+  if (look == "round") return true;
   if (look == "pine") { r.shape = Recipe::Pine; r.leaf = Rgb(30, 120, 75); r.leaf2 = Rgb(45, 145, 90); r.pieces = 7; }
   else if (look == "birch") { r.shape = Recipe::Tall; r.trunk = Rgb(235, 235, 225); r.leaf = Rgb(150, 205, 70); r.leaf2 = Rgb(180, 220, 90); r.pieces = 8; }
   else if (look == "autumn") { r.leaf = Rgb(235, 120, 40); r.leaf2 = Rgb(250, 175, 50); r.pieces = 9; }
@@ -49,10 +51,22 @@ Recipe RecipeFor(const std::string& look) {
   else if (look == "carrot") { r.shape = Recipe::Crop; r.leaf = Rgb(90, 190, 70); r.leaf2 = Rgb(250, 130, 40); r.trunk = Rgb(250, 130, 40); r.pieces = 6; r.size = 0.4f; }
   else if (look == "pumpkin") { r.shape = Recipe::Pumpkin; r.leaf = Rgb(245, 140, 30); r.leaf2 = Rgb(80, 150, 60); r.trunk = Rgb(90, 140, 50); r.pieces = 6; r.size = 0.5f; }
   else if (look == "lavender") { r.shape = Recipe::Crop; r.leaf = Rgb(160, 120, 220); r.leaf2 = Rgb(190, 150, 240); r.trunk = Rgb(100, 150, 90); r.pieces = 6; r.size = 0.4f; }
+  else return false;
+  return true;
+}
+
+Recipe RecipeFor(const std::string& look) {
+  Recipe r;
+  if (!FindRecipe(look, r)) r = Recipe();
   return r;
 }
 
 }  // namespace
+
+bool IsTreeLook(const std::string& look) {
+  Recipe r;
+  return FindRecipe(look, r);
+}
 
 TreeLook MakeTreeLook(const std::string& look) {
   const Recipe r = RecipeFor(look);

@@ -25,7 +25,8 @@ struct TreeLook {
   glm::vec4 iconColor{1};
 };
 
-TreeLook MakeTreeLook(const std::string& look);
+TreeLook MakeTreeLook(const std::string& look);  // an unknown look gets the plain round tree
+bool IsTreeLook(const std::string& look);        // the look has a recipe of its own
 
 // Other models of the world.
 tl::MeshRef FloorMesh();

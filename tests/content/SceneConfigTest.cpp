@@ -80,3 +80,50 @@ TEST(SceneConfigTest, ABadEntryIsAnErrorThatNamesIt) {
   EXPECT_NE(error.find("not a JSON object"), std::string::npos);
   std::remove(broken.c_str());
 }
+
+// Values that load as numbers or strings but no game could run on: each is refused, and the
+// message names the file, the key and the value.
+TEST(SceneConfigTest, NonsenseIsRefusedWithTheKeyAndTheValue) {
+  using nlohmann::json;
+  const json real = json::parse(RealConfigText());
+  struct Case {
+    const char* what;
+    std::function<void(json&)> spoil;
+    const char* key;
+    const char* value;
+  };
+  const std::vector<Case> cases = {
+      {"no field of view", [](json& j) { j["camera"]["fieldOfView"] = 0; }, "camera.fieldOfView", "0"},
+      {"a field of view past half a turn", [](json& j) { j["camera"]["fieldOfView"] = 200; },
+       "camera.fieldOfView", "200"},
+      {"health past any float", [](json& j) { j["treeTypes"][4]["health"] = 1e39; }, "treeTypes[4].health",
+       "1e+39"},
+      {"no rows", [](json& j) { j["treeTypes"][1]["_rowCount"] = 0; }, "treeTypes[1]._rowCount", "0"},
+      {"two types of one colour", [](json& j) { j["treeTypes"][6]["_Color"] = "Green"; }, "treeTypes[6]._Color",
+       "\"Green\""},
+      {"a negative timer", [](json& j) { j["bonusTimers"][2] = -5; }, "bonusTimers[2]", "-5"},
+      {"an unknown look", [](json& j) { j["treeTypes"][3]["look"] = "palm"; }, "treeTypes[3].look", "\"palm\""},
+      {"an unknown icon", [](json& j) { j["bonusses"][7]["icon"] = "icon:rocket"; }, "bonusses[7].icon",
+       "\"icon:rocket\""},
+      {"a colour channel past 1", [](json& j) { j["bonusses"][2]["color"][0] = 3; }, "bonusses[2].color", "3"},
+      {"a fill rate past 1", [](json& j) { j["ads"]["fillRate"] = 1.5; }, "ads.fillRate", "1.5"},
+      {"a negative ad latency", [](json& j) { j["ads"]["loadLatency"] = -1; }, "ads.loadLatency", "-1"},
+      {"a video of no length", [](json& j) { j["ads"]["videoLength"] = 0; }, "ads.videoLength", "0"},
+      {"no flight speed", [](json& j) { j["flySpeed"] = 0; }, "flySpeed", "0"},
+      {"a camera offset past any float", [](json& j) { j["camera"]["offset"][1] = -1e39; }, "camera.offset",
+       "-1e+39"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    json doc = real;
+    c.spoil(doc);
+    const std::string path = WriteTemp(doc.dump());
+    content::SceneConfig out;
+    std::string error;
+    EXPECT_FALSE(content::LoadSceneConfig(path, out, error));
+    EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << error;
+    EXPECT_NE(error.find(std::string(c.key) + ":"), std::string::npos) << error;
+    EXPECT_NE(error.find(std::string("got ") + c.value), std::string::npos) << error;
+    std::remove(path.c_str());
+  }
+}

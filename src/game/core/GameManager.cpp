@@ -1,10 +1,12 @@
 #include "game/core/GameManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "game/chopping/Axe.h"
 #include "game/characters/ManScript.h"
 #include "game/core/StoreKeys.h"
+#include "game/core/StoredRanges.h"
 #include "game/ui/SoundManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -16,6 +18,8 @@ GameManager* GameManager::Instance = nullptr;
 namespace {
 // Beyond this level the next price (1000 × 2^(L−1)) no longer fits a 32-bit integer.
 constexpr int kHighestToolLevel = 22;
+// Stage counts far beyond any run, with room to count on without overflow.
+constexpr int kMostStages = 1000000000;
 
 void SetShown(const tl::ObjectRef& o, bool shown) {
   if (SceneObject* obj = o.Get()) obj->SetActive(shown);
@@ -44,9 +48,9 @@ void GameManager::OnEnable() {
 }
 
 void GameManager::OnFirstFrame() {
-  CurrentZ = Store().GetFloat("CurrentZ", 0);
+  CurrentZ = RestoredFloat("CurrentZ", 0, 0, kFarthestZ);
   if (SceneObject* cut = CutSceneObject.Get()) {
-    if (Store().GetInt("IsDorthyFollowing", 0) == 0) {
+    if (RestoredInt("IsDorthyFollowing", 0, 0, 1) == 0) {
       Store().SetInt("CutSceneDone", 1);
       cut->SetActive(true);
       cut->SetPosition({0, 0, -200});
@@ -71,7 +75,7 @@ void GameManager::StartLater() {
   SetShown(SpinRewardBtn, true);
   SetShown(ElectricSawRewardBtn, true);
   tl::Log::Write("CutSCene");
-  CurrentZ = Store().GetFloat("CurrentZ", 0);
+  CurrentZ = RestoredFloat("CurrentZ", 0, 0, kFarthestZ);
   RestoreProgress();
 }
 
@@ -91,12 +95,15 @@ void GameManager::RestoreProgress() {
   restoreDone_ = true;
   tl::Prefs& store = Store();
 
-  TreeTypeIndex = store.GetInt("TreeTypeIndex", 0);
-  IsInRainbowLand = store.GetInt("IsInRainbowLand", 0) == 1;
-  IsinGrassLand = store.GetInt("IsinGrassLand", 0) == 1;
+  // Every stored number is checked against what play can produce before it is used.
+  TreeTypeIndex = RestoredInt("TreeTypeIndex", 0, 0, kMostStages);
+  IsInRainbowLand = RestoredInt("IsInRainbowLand", 0, 0, 1) == 1;
+  IsinGrassLand = RestoredInt("IsinGrassLand", 0, 0, 1) == 1;
+  const float playerZ = RestoredFloat("PlayerZ", -5, kLowestZ, kFarthestZ);
+  const float playerX = RestoredFloat("PlayerX", 0, -kWidestX, kWidestX);
 
   const float caveY = CaveEntrance.Live() ? CaveEntrance->Position().y : 0.0f;
-  const float gateZ = store.GetFloat("PlayerZ", -5) + 5000;
+  const float gateZ = playerZ + 5000;
   if (IsInRainbowLand) {
     IsLandChosen = true;
     TypesSpawned = 10;
@@ -108,12 +115,12 @@ void GameManager::RestoreProgress() {
     TypesSpawned = 10;
     if (SceneObject* g = GrassGate2.Get()) g->SetPosition({0, caveY, gateZ});
   } else {
-    const int t = store.GetInt("TypesSpawned", 0);
+    const int t = RestoredInt("TypesSpawned", 0, 0, 3);
     TypesSpawned = t < 3 ? t : 0;
   }
 
   SoundManager* sound = SoundManager::Instance;
-  if (store.GetInt("IsMagicForestEntered", 0) == 1) {
+  if (RestoredInt("IsMagicForestEntered", 0, 0, 1) == 1) {
     if (sound) sound->PlayMusic(sound->BGMRainbow);
     SetShown(SpinRewardBtn, true);
     SetShown(CoinRewardBtn, false);
@@ -122,15 +129,15 @@ void GameManager::RestoreProgress() {
     SetShown(SpinRewardBtn, false);
   }
 
-  const int axeLevel = store.GetInt("AxeDamageLevel", 1);
-  const int scytheLevel = store.GetInt("ScytheDamageLevel", 1);
+  // Levels start at 1 and stop where the next price would overflow a 32-bit balance.
+  const int axeLevel = RestoredInt("AxeDamageLevel", 1, 1, kHighestToolLevel);
+  const int scytheLevel = RestoredInt("ScytheDamageLevel", 1, 1, kHighestToolLevel);
   if (AxeTrans) AxeDefaultScale = AxeTrans->LocalScale();
   ApplyToolScale(AxeTrans, AxeDefaultScale, axeLevel);
   if (ScytheTrans) ScytheDefaultScale = ScytheTrans->LocalScale();
   ApplyToolScale(ScytheTrans, ScytheDefaultScale, scytheLevel);
 
-  if (SceneObject* p = _Player.Get())
-    p->SetPosition({store.GetFloat("PlayerX", 0), 0, store.GetFloat("PlayerZ", -5)});
+  if (SceneObject* p = _Player.Get()) p->SetPosition({playerX, 0, playerZ});
 
   if (store.GetInt("IsDorthyFollowing", 0) == 1) {
     if (SceneObject* d = _DorthyCharecter.Get()) {
@@ -140,6 +147,9 @@ void GameManager::RestoreProgress() {
     }
   }
 
+  // Balance and stock are counts: never below 0.
+  RestoredInt("TotalCoins", 0, 0, std::numeric_limits<int>::max());
+  for (const TreeType& t : TreeTypes) RestoredInt(t._Color, 0, 0, std::numeric_limits<int>::max());
   UpdateTreeCounts();
   if (CoinsText) CoinsText->SetText(FormatCash(store.GetInt("TotalCoins", 0)));
 

@@ -14,6 +14,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/prefs/PrefsDatabase.h"
+#include "platform/prefs/PrefsLock.h"
 #include "platform/prefs/PrefsWriter.h"
 
 namespace tl {
@@ -21,6 +23,8 @@ namespace tl {
 namespace {
 
 Prefs* g_active = nullptr;
+
+constexpr const char* kInUse = "another copy is using the save folder";
 
 std::string EnvOrEmpty(const char* name) {
   const char* value = std::getenv(name);
@@ -41,21 +45,66 @@ std::unique_ptr<Prefs> Prefs::InMemory() { return std::unique_ptr<Prefs>(new Pre
 std::unique_ptr<Prefs> Prefs::Open(const std::string& dir) {
   namespace fs = std::filesystem;
   const fs::path folder = dir.empty() ? fs::path(".") : fs::path(dir);
+  const std::string path = (folder / "prefs.db").string();
   std::unique_ptr<Prefs> prefs = InMemory();
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (!ec && !fs::is_directory(folder, ec) && !ec) {
     ec = std::make_error_code(std::errc::not_a_directory);
   }
-  if (ec) {
+  if (ec && !fs::is_directory(folder)) {
     Log::Error(fmt::format("prefs: cannot create the folder {} ({}); progress is kept in memory "
                            "only this run",
                            folder.string(), ec.message()));
+    prefs->saveProblem_ = "the save folder cannot be made";
     return prefs;
   }
-  auto writer = std::make_unique<PrefsWriter>((folder / "prefs.db").string());
-  if (writer->Start(&prefs->values_)) prefs->writer_ = std::move(writer);
+
+  // Two copies writing one store would each overwrite the other's progress every frame.
+  auto lock = std::make_unique<PrefsLock>();
+  if (lock->Acquire((folder / "prefs.lock").string()) == PrefsLock::Result::InUse) {
+    prefs->ReadOnlyFallback(path, Persistence::InUse, folder.string());
+    return prefs;
+  }
+  auto writer = std::make_unique<PrefsWriter>(path);
+  if (writer->Start(&prefs->values_)) {
+    prefs->writer_ = std::move(writer);
+    prefs->lock_ = std::move(lock);
+    prefs->persistence_ = Persistence::Saved;
+    return prefs;
+  }
+  prefs->ReadOnlyFallback(path, Persistence::ReadOnly, writer->OpenError());
   return prefs;
+}
+
+void Prefs::ReadOnlyFallback(const std::string& path, Persistence why, const std::string& reason) {
+  values_.clear();
+  PrefsDatabase db;
+  if (db.OpenReadOnly(path, &values_)) {
+    persistence_ = why;
+    if (why == Persistence::InUse) {
+      saveProblem_ = kInUse;
+      Log::Error(fmt::format("prefs: {} {}; its progress is read but will not be saved this run",
+                             kInUse, reason));
+    } else {
+      saveProblem_ = "the save file cannot be written";
+      Log::Error(fmt::format("prefs: {} cannot be written ({}); its progress is read but will "
+                             "not be saved this run",
+                             path, reason.empty() ? "see above" : reason));
+    }
+    return;
+  }
+  values_.clear();
+  persistence_ = Persistence::MemoryOnly;
+  saveProblem_ = why == Persistence::InUse ? kInUse : "the save file cannot be opened";
+  if (why == Persistence::InUse) {
+    Log::Error(fmt::format("prefs: {} {}, and {} cannot be read ({}); progress is kept in "
+                           "memory only this run",
+                           kInUse, reason, path, db.LastError()));
+  } else if (!reason.empty()) {
+    Log::Error(fmt::format("prefs: cannot open {} ({}); progress is kept in memory only this run",
+                           path, reason));
+  }
 }
 
 std::string Prefs::DefaultDir() {
@@ -98,7 +147,21 @@ bool Prefs::HasKey(const std::string& key) const { return values_.count(key) != 
 
 void Prefs::DeleteAll() {
   values_.clear();
-  if (writer_) writer_->DeleteAll();
+  if (frameOpen_) {
+    frame_.values.clear();
+    frame_.deleteAll = true;
+  } else if (writer_) {
+    writer_->DeleteAll();
+  }
+}
+
+void Prefs::BeginFrame() { frameOpen_ = true; }
+
+void Prefs::EndFrame() {
+  frameOpen_ = false;
+  if (frame_.Empty()) return;
+  if (writer_) writer_->Commit(std::move(frame_));
+  frame_ = PrefsBatch();
 }
 
 void Prefs::Flush() {
@@ -106,14 +169,21 @@ void Prefs::Flush() {
 }
 
 void Prefs::Close() {
+  if (frameOpen_) EndFrame();  // the run ends inside a frame: that frame is its last one
   if (!writer_) return;
   writer_->Stop();
   writer_.reset();
+  lock_.reset();  // nothing more is written: another copy may take the folder over
 }
 
 void Prefs::Write(const std::string& key, PrefsValue value) {
   values_[key] = value;
-  if (writer_) writer_->Put(key, value);
+  if (frameOpen_) {
+    frame_.values[key] = value;
+  } else if (writer_) {
+    writer_->Put(key, value);
+  }
+  if (observer_) observer_(key);
 }
 
 std::map<std::string, int> Prefs::Ints() const {
@@ -185,7 +255,11 @@ bool Prefs::FromJson(const nlohmann::json& doc, std::string* error) {
       }
     }
   }
+  // A whole document or none of it reaches the disk.
+  const bool ownFrame = !frameOpen_;
+  if (ownFrame) BeginFrame();
   for (const auto& entry : staged) Write(entry.first, entry.second);
+  if (ownFrame) EndFrame();
   return true;
 }
 

@@ -48,11 +48,7 @@ bool PrefsDatabase::Open(const std::string& path,
   if (outcome == Outcome::Ok) return true;
   Close();
   loaded->clear();
-  if (outcome == Outcome::Failed) {
-    Log::Error(fmt::format("prefs: cannot open {} ({}); progress is kept in memory only this run",
-                           path, lastError_));
-    return false;
-  }
+  if (outcome == Outcome::Failed) return false;  // the caller may still read it; it reports
 
   const std::string reason = lastError_;
   std::string movedTo;
@@ -61,6 +57,7 @@ bool PrefsDatabase::Open(const std::string& path,
         "prefs: {} is not a readable store ({}) and could not be moved aside ({}); progress is "
         "kept in memory only this run",
         path, reason, lastError_));
+    reported_ = true;
     return false;
   }
   Log::Error(fmt::format("prefs: {} is not a readable store ({}); moved it to {} and starting "
@@ -72,6 +69,52 @@ bool PrefsDatabase::Open(const std::string& path,
   loaded->clear();
   Log::Error(fmt::format("prefs: cannot create {} ({}); progress is kept in memory only this run",
                          path, lastError_));
+  reported_ = true;
+  return false;
+}
+
+bool PrefsDatabase::OpenReadOnly(const std::string& path,
+                                 std::unordered_map<std::string, PrefsValue>* loaded) {
+  path_ = path;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    lastError_ = "there is no store file";
+    return false;
+  }
+  // First as an ordinary reader, which sees what another writer has committed; then, when
+  // that is refused (a folder where the log cannot be made, a lock held by another program),
+  // as an unchanging file, which needs neither.
+  std::string uri = "file:";
+  for (const char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+    } else {
+      uri += c;
+    }
+  }
+  uri += "?immutable=1";
+  const struct {
+    const char* name;
+    int flags;
+  } ways[] = {{path.c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX},
+              {uri.c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI}};
+  std::string firstError;
+  for (const auto& way : ways) {
+    loaded->clear();
+    const int rc = sqlite3_open_v2(way.name, &db_, way.flags, nullptr);
+    Outcome outcome = rc == SQLITE_OK ? Outcome::Ok : Fail(rc, "open");
+    if (outcome == Outcome::Ok) {
+      sqlite3_busy_timeout(db_, 200);
+      outcome = CheckIntegrity();
+      if (outcome == Outcome::Ok) outcome = CheckSchema(/*create=*/false);
+      if (outcome == Outcome::Ok) outcome = Load(loaded);
+    }
+    Close();
+    if (outcome == Outcome::Ok) return true;
+    if (firstError.empty()) firstError = lastError_;
+  }
+  loaded->clear();
+  lastError_ = firstError;
   return false;
 }
 
@@ -93,7 +136,7 @@ PrefsDatabase::Outcome PrefsDatabase::TryOpen(
 
   Outcome outcome = CheckIntegrity();
   if (outcome != Outcome::Ok) return outcome;
-  outcome = CheckSchema();
+  outcome = CheckSchema(/*create=*/true);
   if (outcome != Outcome::Ok) return outcome;
 
   // Switched only once the file is known to be ours, so garbage never gets a -wal beside it.
@@ -137,7 +180,7 @@ PrefsDatabase::Outcome PrefsDatabase::CheckIntegrity() {
   return Outcome::Ok;
 }
 
-PrefsDatabase::Outcome PrefsDatabase::CheckSchema() {
+PrefsDatabase::Outcome PrefsDatabase::CheckSchema(bool create) {
   sqlite3_stmt* raw = nullptr;
   int rc = sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_master WHERE type = 'table'", -1,
                               &raw, nullptr);
@@ -160,6 +203,7 @@ PrefsDatabase::Outcome PrefsDatabase::CheckSchema() {
       lastError_ = "wrong schema: no prefs table";
       return Outcome::Corrupt;
     }
+    if (!create) return Outcome::Ok;  // an empty file: nothing stored yet
     return Exec(kCreateTable) ? Outcome::Ok : Outcome::Failed;
   }
 

@@ -41,6 +41,15 @@ void PrefsWriter::DeleteAll() {
   pending_.deleteAll = true;
 }
 
+void PrefsWriter::Commit(PrefsBatch frame) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (frame.deleteAll) {
+    pending_ = std::move(frame);  // everything pending before the wipe is moot
+    return;
+  }
+  for (auto& entry : frame.values) pending_.values[entry.first] = entry.second;
+}
+
 void PrefsWriter::Flush() {
   std::unique_lock<std::mutex> lock(mutex_);
   if (!running_) return;
@@ -63,6 +72,7 @@ void PrefsWriter::Run(std::promise<bool> opened,
                       std::unordered_map<std::string, PrefsValue>* loaded) {
   PrefsDatabase db;
   if (!db.Open(path_, loaded)) {
+    openError_ = db.Reported() ? std::string() : db.LastError();
     {
       std::lock_guard<std::mutex> lock(mutex_);
       running_ = false;

@@ -26,8 +26,12 @@ class PrefsWriter {
   // Starts the thread, which opens the database; blocks until the stored values are read.
   // False when no database could be used (logged); the thread has ended then.
   bool Start(std::unordered_map<std::string, PrefsValue>* loaded);
+  // Why Start failed; empty when the reason was logged already.
+  const std::string& OpenError() const { return openError_; }
   void Put(const std::string& key, PrefsValue value);
   void DeleteAll();
+  // Adds a frame's changes (a wipe among them first) as one unit: no commit holds part of it.
+  void Commit(PrefsBatch frame);
   void Flush();  // blocks until every change recorded so far is committed and checkpointed
   void Stop();   // flushes, then ends the thread
 
@@ -45,6 +49,7 @@ class PrefsWriter {
   std::uint64_t flushDone_ = 0;
   bool stop_ = false;
   bool running_ = false;
+  std::string openError_;  // written by the thread before Start returns false
   std::thread thread_;
 };
 

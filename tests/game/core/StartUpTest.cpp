@@ -188,9 +188,10 @@ TEST(StartUp, ToolLevelsGiveDamagePriceAndScale) {
       {"axe 10, scythe 3", {{{"AxeDamageLevel", 10}, {"ScytheDamageLevel", 3}}, {}}, 1000, 300, 512000, 4000, 1.5f, 1.15f},
       {"axe 20", {{{"AxeDamageLevel", 20}}, {}}, 2000, 100, 1000 << 19, 1000, 2.0f, 1.05f},
       {"axe 22", {{{"AxeDamageLevel", 22}}, {}}, 2200, 100, kTopPrice, 1000, 2.0f, 1.05f},
-      {"huge", {{{"AxeDamageLevel", 2000000000}, {"ScytheDamageLevel", 2000000000}}, {}}, 2e11f, 2e11f, kTopPrice, kTopPrice, 2.0f, 2.0f},
-      {"level 0", {{{"AxeDamageLevel", 0}}, {}}, 0, 100, 1000, 1000, 1.0f, 1.05f},
-      {"negative", {{{"ScytheDamageLevel", -3}}, {}}, 100, -300, 1000, 1000, 1.05f, 1.0f},
+      // Levels no play reaches (above the last price, below 1) restore as level 1.
+      {"huge", {{{"AxeDamageLevel", 2000000000}, {"ScytheDamageLevel", 2000000000}}, {}}, 100, 100, 1000, 1000, 1.05f, 1.05f},
+      {"level 0", {{{"AxeDamageLevel", 0}}, {}}, 100, 100, 1000, 1000, 1.05f, 1.05f},
+      {"negative", {{{"ScytheDamageLevel", -3}}, {}}, 100, 100, 1000, 1000, 1.05f, 1.05f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -210,7 +211,10 @@ TEST(StartUp, ToolLevelsGiveDamagePriceAndScale) {
       EXPECT_NEAR(gm.AxeTrans->LocalScale()[i], axe0[i] * c.axeScale, 1e-5);
       EXPECT_NEAR(gm.ScytheTrans->LocalScale()[i], scythe0[i] * c.scytheScale, 1e-5);
     }
-    for (const auto& [k, v] : c.stored.ints) EXPECT_EQ(f.Store().GetInt(k, 1), v) << k;  // as stored
+    for (const auto& [k, v] : c.stored.ints) {
+      const bool playable = v >= 1 && v <= 22;
+      EXPECT_EQ(f.Store().GetInt(k, 1), playable ? v : 1) << k;  // as stored, or the default put back
+    }
     EXPECT_EQ(gm.UpgradeAxeRequiredCoinsText->Text(), GameManager::FormatCash(c.axePrice));
   }
 }

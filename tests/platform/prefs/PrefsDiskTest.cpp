@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <climits>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -152,6 +155,58 @@ TEST_F(PrefsDisk, FlushMakesChangesVisibleToOtherReaders) {
   EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
   sqlite3_finalize(stmt);
   sqlite3_close(db);
+}
+
+// What another reader of the file sees: the committed values only.
+std::map<std::string, int> CommittedInts(const std::string& path) {
+  std::map<std::string, int> out;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return out;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &stmt, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      out[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] = sqlite3_column_int(stmt, 1);
+    }
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return out;
+}
+
+TEST_F(PrefsDisk, AFrameReachesTheFileWholeAtItsEnd) {
+  using Ints = std::map<std::string, int>;
+  auto prefs = Reopen();
+  prefs->SetInt("coins", 5);
+  prefs->SetInt("stock", 3);
+  prefs->Flush();
+  ASSERT_EQ(CommittedInts(dir_.Db()), (Ints{{"coins", 5}, {"stock", 3}}));
+
+  prefs->BeginFrame();
+  prefs->SetInt("coins", 35);
+  prefs->Flush();  // the writer wakes in the middle of the frame
+  EXPECT_EQ(CommittedInts(dir_.Db()), (Ints{{"coins", 5}, {"stock", 3}}));
+  EXPECT_EQ(prefs->GetInt("coins", 0), 35) << "reads see the frame's own writes at once";
+  prefs->SetInt("stock", 0);
+  prefs->EndFrame();
+  prefs->Flush();
+  EXPECT_EQ(CommittedInts(dir_.Db()), (Ints{{"coins", 35}, {"stock", 0}}));
+
+  // A wipe inside a frame takes the frame's earlier writes with it and keeps the later ones.
+  prefs->BeginFrame();
+  prefs->SetInt("gone", 1);
+  prefs->DeleteAll();
+  prefs->SetInt("marker", 1);
+  prefs->Flush();
+  EXPECT_EQ(CommittedInts(dir_.Db()), (Ints{{"coins", 35}, {"stock", 0}}));
+  prefs->EndFrame();
+  prefs->Flush();
+  EXPECT_EQ(CommittedInts(dir_.Db()), (Ints{{"marker", 1}}));
+
+  // Closing inside a frame saves that frame: it is the run's last.
+  prefs->BeginFrame();
+  prefs->SetInt("last", 2);
+  prefs->Close();
+  EXPECT_EQ(CommittedInts(dir_.Db()), (Ints{{"marker", 1}, {"last", 2}}));
 }
 
 TEST_F(PrefsDisk, KeysWithSqlCharactersAreJustKeys) {
@@ -342,6 +397,136 @@ TEST_F(PrefsDisk, MissingParentFoldersAreMade) {
     prefs->SetFloat("x", 1.25f);
   }
   EXPECT_EQ(Prefs::Open(nested)->GetFloat("x", 0.f), 1.25f);
+}
+
+TEST_F(PrefsDisk, ASecondStoreOnTheSameFolderReadsItButWritesNothing) {
+  auto first = Reopen();
+  first->SetInt("TotalCoins", 777);
+  first->Flush();
+  {
+    std::size_t cursor = Log::Count();
+    auto second = Prefs::Open(dir_.Path());
+    EXPECT_FALSE(second->IsPersistent());
+    EXPECT_EQ(second->GetPersistence(), Prefs::Persistence::InUse);
+    EXPECT_NE(second->SaveProblem().find("another copy"), std::string::npos) << second->SaveProblem();
+    EXPECT_EQ(second->GetInt("TotalCoins", 0), 777) << "the progress there is shown";
+    const auto errors = ErrorsSince(cursor);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("will not be saved"), std::string::npos) << errors[0];
+    second->DeleteAll();  // what a first-run wipe would do
+    second->SetInt("TotalCoins", 1);
+    second->Flush();
+  }
+  first->SetInt("Green", 3);
+  first->Close();
+  auto again = Reopen();
+  EXPECT_EQ(again->Ints(), (std::map<std::string, int>{{"TotalCoins", 777}, {"Green", 3}}));
+  EXPECT_EQ(again->GetPersistence(), Prefs::Persistence::Saved) << "the folder is free again";
+}
+
+// Runs `body` in a child process as a user without the power to ignore file permissions, and
+// returns its exit status (0: all its checks held).
+int InChild(const std::function<int()>& body, uid_t uid) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (getuid() == 0 && (setgid(uid) != 0 || setuid(uid) != 0)) _exit(100);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 200 + WTERMSIG(status);
+}
+
+// A store that can be read but not written: the progress is read, nothing there is wiped or
+// moved aside, and the store says that this run's progress will not be saved.
+TEST_F(PrefsDisk, AStoreThatCannotBeWrittenIsReadAndLeftAsItIs) {
+  const uid_t uid = getuid() == 0 ? 65534 : getuid();
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& dir, const std::string& db)> spoil;
+    std::function<void()> inChild;  // limits the child sets on itself
+  };
+  int holder[2] = {-1, -1};
+  const Case cases[] = {
+      {"a read-only file", [](const std::string&, const std::string& db) { chmod(db.c_str(), 0444); }, [] {}},
+      {"a read-only folder", [](const std::string& dir, const std::string&) { chmod(dir.c_str(), 0555); }, [] {}},
+      {"a full disk", [](const std::string&, const std::string&) {},
+       [] {
+         signal(SIGXFSZ, SIG_IGN);
+         const rlimit none{0, 0};
+         setrlimit(RLIMIT_FSIZE, &none);
+       }},
+      {"locked by another program for long",
+       [&holder](const std::string&, const std::string& db) {
+         int ready[2];
+         if (pipe(ready) != 0 || pipe(holder) != 0) return;
+         if (fork() == 0) {
+           close(holder[1]);  // else its own end keeps the pipe open for ever
+           sqlite3* raw = nullptr;
+           sqlite3_open(db.c_str(), &raw);
+           sqlite3_exec(raw,
+                        "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; "
+                        "INSERT OR REPLACE INTO prefs VALUES ('holder', 1);",
+                        nullptr, nullptr, nullptr);
+           if (write(ready[1], "r", 1) != 1) _exit(1);
+           char c;
+           while (read(holder[0], &c, 1) > 0) {
+           }
+           _exit(0);  // holds the lock until the test lets go
+         }
+         char c;
+         if (read(ready[0], &c, 1) != 1) ADD_FAILURE() << "the holder did not start";
+         close(ready[0]);
+         close(ready[1]);
+       },
+       [] {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string db = dir.Path() + "/prefs.db";
+    {
+      auto prefs = Prefs::Open(dir.Path());
+      prefs->SetInt("PlayingFirstTime", 1);
+      prefs->SetInt("TotalCoins", 777);
+    }
+    chmod(dir.Path().c_str(), 0755);
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+      if (chown(entry.path().c_str(), uid, static_cast<gid_t>(-1)) != 0) ADD_FAILURE() << entry.path();
+    if (chown(dir.Path().c_str(), uid, static_cast<gid_t>(-1)) != 0) ADD_FAILURE() << "cannot hand the folder over";
+    c.spoil(dir.Path(), db);
+    const int status = InChild(
+        [&] {
+          c.inChild();
+          std::size_t cursor = Log::Count();
+          int failed = 0;
+          auto prefs = Prefs::Open(dir.Path());
+          if (prefs->GetPersistence() != Prefs::Persistence::ReadOnly) failed |= 1;
+          if (prefs->GetInt("TotalCoins", 0) != 777) failed |= 2;
+          if (prefs->SaveProblem().empty()) failed |= 4;
+          bool said = false;
+          for (const std::string& line : ErrorsSince(cursor))
+            said = said || line.find("will not be saved") != std::string::npos;
+          if (!said) failed |= 8;
+          prefs->DeleteAll();
+          prefs->SetInt("TotalCoins", 1);
+          prefs->Close();
+          return failed;
+        },
+        uid);
+    EXPECT_EQ(status, 0) << "1: not read-only, 2: progress not read, 4: no reason, 8: not logged";
+    if (holder[1] >= 0) {
+      close(holder[1]);
+      close(holder[0]);
+      holder[0] = holder[1] = -1;
+      wait(nullptr);
+    }
+    chmod(dir.Path().c_str(), 0755);
+    chmod(db.c_str(), 0644);
+    auto prefs = Prefs::Open(dir.Path());
+    EXPECT_EQ(prefs->GetInt("TotalCoins", 0), 777) << "what was there is kept";
+    EXPECT_FALSE(fs::exists(db + ".corrupt-1"));
+  }
 }
 
 }  // namespace
