@@ -150,16 +150,6 @@ void BuildPopUps(BuildContext& ctx, tl::SceneObject* hud) {
   sound->Musicbtns = {Icon("music", vec4(0.55f, 0.55f, 0.6f, 1), pal::kRed), Icon("music", pal::kBlue, pal::kWhite)};
   sound->soundbtns = {Icon("sound", vec4(0.55f, 0.55f, 0.6f, 1), pal::kRed), Icon("sound", pal::kBlue, pal::kWhite)};
 
-  // Bonus pop-up: child 0 the image, child 1 the text.
-  tl::SceneObject* bonus = HudRect(scene, hud, "BonusPopUp", {{0.5f, 0.72f}, {0.5f, 0.5f}, {0, 0}, {440, 110}});
-  bonus->Add<tl::UiGroup>();
-  AddImage(HudRect(scene, bonus, "BonusIcon", {{0, 0.5f}, {0, 0.5f}, {14, 0}, {84, 84}}), Icon("star", pal::kGold));
-  AddText(HudRect(scene, bonus, "BonusText", {{0, 0.5f}, {0, 0.5f}, {110, 0}, {320, 90}}), "", 32, pal::kWhite,
-          TextAlign::MiddleLeft);
-  AddImage(bonus, Round(pal::kPanel));
-  bonus->SetActive(false);
-  gm->BonusPopUp = bonus;
-
   tl::SceneObject* noAds = HudRect(scene, hud, "NoAdsPopUp", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {420, 90}});
   noAds->Add<tl::UiGroup>();
   AddImage(noAds, Round(pal::kPanel));
@@ -167,15 +157,19 @@ void BuildPopUps(BuildContext& ctx, tl::SceneObject* hud) {
   noAds->SetActive(false);
   gm->NoAdsPopUp = noAds;
 
-  for (tl::SceneObject* o : {up, pause, bonus, noAds, buy}) ctx.Refer(o);
+  for (tl::SceneObject* o : {up, pause, noAds, buy}) ctx.Refer(o);
 }
 
-void BuildOverlays(BuildContext& ctx, tl::SceneObject* hud) {
+// What the world raises on the HUD: the felled-tree "+N" labels, the flying coin icons and the
+// bonus pop-up. They live in one layer drawn under every screen that takes the player's
+// attention (upgrade panel, pause, advertisement), so those always cover them.
+void BuildWorldPopUps(BuildContext& ctx, tl::SceneObject* hud) {
   tl::Scene& scene = ctx.scene;
   game::GameManager* gm = ctx.gm;
+  tl::SceneObject* layer = HudFill(scene, hud, "WorldPopUps");
   // Felled-tree pop-ups, one per icon, and the flying coin icon: hidden models for copies.
   for (size_t i = 0; i < ctx.treeColors.size(); ++i) {
-    tl::SceneObject* pop = HudRect(scene, hud, "PlusTree" + std::to_string(i), {{0, 0}, {0.5f, 0.5f}, {0, 0}, {110, 50}});
+    tl::SceneObject* pop = HudRect(scene, layer, "PlusTree" + std::to_string(i), {{0, 0}, {0.5f, 0.5f}, {0, 0}, {110, 50}});
     pop->Add<tl::UiGroup>();
     AddImage(HudRect(scene, pop, "PlusIcon", {{0, 0.5f}, {0, 0.5f}, {4, 0}, {42, 42}}),
              Icon(i < 9 ? "tree" : "crop", ctx.treeColors[i], vec4(0.45f, 0.3f, 0.18f, 1)));
@@ -184,11 +178,26 @@ void BuildOverlays(BuildContext& ctx, tl::SceneObject* hud) {
     pop->SetActive(false);
     gm->PlusTree.emplace_back(pop);
   }
-  tl::SceneObject* coinIcon = HudRect(scene, hud, "CoinIcon", {{0, 0}, {0.5f, 0.5f}, {0, 0}, {40, 40}});
+  tl::SceneObject* coinIcon = HudRect(scene, layer, "CoinIcon", {{0, 0}, {0.5f, 0.5f}, {0, 0}, {40, 40}});
   AddImage(coinIcon, Icon("coin", pal::kGold, vec4(0.8f, 0.5f, 0.05f, 1)));
   coinIcon->SetActive(false);
   gm->CoinIcon = coinIcon;
 
+  // Bonus pop-up: child 0 the image, child 1 the text.
+  tl::SceneObject* bonus = HudRect(scene, layer, "BonusPopUp", {{0.5f, 0.72f}, {0.5f, 0.5f}, {0, 0}, {440, 110}});
+  bonus->Add<tl::UiGroup>();
+  AddImage(HudRect(scene, bonus, "BonusIcon", {{0, 0.5f}, {0, 0.5f}, {14, 0}, {84, 84}}), Icon("star", pal::kGold));
+  AddText(HudRect(scene, bonus, "BonusText", {{0, 0.5f}, {0, 0.5f}, {110, 0}, {320, 90}}), "", 32, pal::kWhite,
+          TextAlign::MiddleLeft);
+  AddImage(bonus, Round(pal::kPanel));
+  bonus->SetActive(false);
+  gm->BonusPopUp = bonus;
+  for (tl::SceneObject* o : {coinIcon, bonus}) ctx.Refer(o);
+}
+
+void BuildOverlays(BuildContext& ctx, tl::SceneObject* hud) {
+  tl::Scene& scene = ctx.scene;
+  game::GameManager* gm = ctx.gm;
   tl::SceneObject* flash = HudFill(scene, hud, "Flash");
   AddImage(flash, MakeSprite("rect", vec4(1, 1, 1, 0.95f)));
   flash->Add<tl::UiGroup>();
@@ -210,7 +219,7 @@ void BuildOverlays(BuildContext& ctx, tl::SceneObject* hud) {
   AddText(HudRect(scene, loading, "LoadingText", {{0.5f, 0.45f}, {0.5f, 0.5f}, {0, 0}, {400, 60}}), "Loading...", 34);
   gm->LoadingScreen = loading;
 
-  for (tl::SceneObject* o : {coinIcon, flash, countDown, loading}) ctx.Refer(o);
+  for (tl::SceneObject* o : {flash, countDown, loading}) ctx.Refer(o);
 }
 
 // The simulated advertisement, drawn over everything while one plays.
@@ -297,6 +306,7 @@ void BuildHud(BuildContext& ctx) {
   }
 
   BuildLogo(ctx, hud);
+  BuildWorldPopUps(ctx, hud);
   BuildPopUps(ctx, hud);
   BuildOverlays(ctx, hud);
   BuildAdScreen(ctx, hud);
