@@ -18,6 +18,7 @@ struct Options {
   std::string contentDir;
   int width = 540;
   int height = 960;
+  bool showFrameTime = false;
 };
 
 // Parses argv. On an unknown option or a bad value returns false with a message.

@@ -8,6 +8,7 @@
 #include "content/CountDownLabel.h"
 #include "content/FadeOutAfter.h"
 #include "content/FlashFade.h"
+#include "content/FrameTimeSwitch.h"
 #include "content/HudScaler.h"
 #include "content/StackShownChildren.h"
 #include "content/StickKnob.h"
@@ -223,7 +224,7 @@ void BuildOverlays(BuildContext& ctx, tl::SceneObject* hud) {
 }
 
 // The simulated advertisement, drawn over everything while one plays.
-void BuildAdScreen(BuildContext& ctx, tl::SceneObject* hud) {
+tl::SceneObject* BuildAdScreen(BuildContext& ctx, tl::SceneObject* hud) {
   tl::Scene& scene = ctx.scene;
   tl::SceneObject* screen = HudButton(scene, hud, "AdScreen", "AdScreen", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
                                       MakeSprite("rect", vec4(0.08f, 0.1f, 0.16f, 0.97f)));
@@ -239,6 +240,7 @@ void BuildAdScreen(BuildContext& ctx, tl::SceneObject* hud) {
   overlay->title = AddText(title, "Advertisement", 44);
   overlay->countdown = AddText(count, "5", 110, pal::kGold);
   screen->SetActive(false);
+  return screen;
 }
 
 }  // namespace
@@ -309,8 +311,12 @@ void BuildHud(BuildContext& ctx) {
   BuildWorldPopUps(ctx, hud);
   BuildPopUps(ctx, hud);
   BuildOverlays(ctx, hud);
-  BuildAdScreen(ctx, hud);
-  scene.CreateObject("FrameTime")->Add<game::FPSDisplay>();
+  tl::SceneObject* adScreen = BuildAdScreen(ctx, hud);
+  tl::SceneObject* frameTime = scene.CreateObject("FrameTime");
+  frameTime->Add<game::FPSDisplay>();
+  auto* frameTimeSwitch = frameTime->Add<FrameTimeSwitch>();
+  frameTimeSwitch->on = ctx.options.showFrameTime;
+  frameTimeSwitch->adScreen = adScreen;
 }
 
 }  // namespace content

@@ -1,5 +1,6 @@
 #include "content/KeyMap.h"
 
+#include "content/FrameTimeSwitch.h"
 #include "platform/input/Input.h"
 #include "platform/input/Keys.h"
 
@@ -21,6 +22,7 @@ const std::vector<KeyBinding>& DesktopKeys() {
       {tl::key::Num4, "4", "AwakeRewarded"},
       {tl::key::C, "C", "AdClose"},
       {tl::key::Space, "Space", "Jump"},
+      {tl::key::F3, "F3", FrameTimeSwitch::kButton},
   };
   return keys;
 }
