@@ -14,6 +14,8 @@ struct KeyBinding {
   int glfwKey;
   const char* keyName;
   const char* button;
+  // A key for an on-screen button acts exactly as a tap on it: nothing while it is hidden.
+  bool asTap = true;
 };
 const std::vector<KeyBinding>& DesktopKeys();
 void MapDesktopKeys(tl::Input& input);
