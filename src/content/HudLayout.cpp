@@ -10,6 +10,7 @@
 #include "content/FlashFade.h"
 #include "content/FrameTimeSwitch.h"
 #include "content/HudScaler.h"
+#include "content/PlusLabelMerge.h"
 #include "content/StackShownChildren.h"
 #include "content/StickKnob.h"
 #include "content/UpgradeButtonLabel.h"
@@ -176,6 +177,7 @@ void BuildWorldPopUps(BuildContext& ctx, tl::SceneObject* hud) {
              Icon(i < 9 ? "tree" : "crop", ctx.treeColors[i], vec4(0.45f, 0.3f, 0.18f, 1)));
     AddText(HudRect(scene, pop, "PlusText", {{0, 0.5f}, {0, 0.5f}, {50, 0}, {60, 46}}), "+1", 36, pal::kGold,
             TextAlign::MiddleLeft);
+    pop->Add<PlusLabelMerge>();
     pop->SetActive(false);
     gm->PlusTree.emplace_back(pop);
   }
