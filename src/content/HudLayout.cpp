@@ -14,6 +14,7 @@
 #include "content/StackShownChildren.h"
 #include "content/StickKnob.h"
 #include "content/UpgradeButtonLabel.h"
+#include "content/UpgradePanelInfo.h"
 #include "content/HudKit.h"
 #include "content/Sprites.h"
 #include "game/characters/CutSceneScript.h"
@@ -120,9 +121,15 @@ void BuildPopUps(BuildContext& ctx, tl::SceneObject* hud) {
   AddText(title, "AXE UPGRADE", 34, pal::kInk, TextAlign::MiddleCenter, false);
   title->Add<game::TextSelector>();
   tl::SceneObject* priceRow = HudRect(scene, up, "PriceRow", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {260, 60}});
-  AddImage(HudRect(scene, priceRow, "PriceCoin", {{0, 0.5f}, {0, 0.5f}, {10, 0}, {48, 48}}), Icon("coin", pal::kGold, vec4(0.8f, 0.5f, 0.05f, 1)));
+  tl::SceneObject* priceCoin = HudRect(scene, priceRow, "PriceCoin", {{0, 0.5f}, {0, 0.5f}, {10, 0}, {48, 48}});
+  AddImage(priceCoin, Icon("coin", pal::kGold, vec4(0.8f, 0.5f, 0.05f, 1)));
   tl::SceneObject* price = HudRect(scene, priceRow, "UpgradePrice", {{0, 0.5f}, {0, 0.5f}, {70, 0}, {180, 56}});
   gm->UpgradeAxeRequiredCoinsText = AddText(price, "1,000", 40, pal::kInk, TextAlign::MiddleLeft, false);
+  tl::SceneObject* toolInfo = HudRect(scene, up, "ToolLevelText", {{0.5f, 0}, {0.5f, 0.5f}, {0, 22}, {380, 30}});
+  auto* panelInfo = up->Add<UpgradePanelInfo>();
+  panelInfo->price = gm->UpgradeAxeRequiredCoinsText;
+  panelInfo->priceCoin = priceCoin;
+  panelInfo->info = AddText(toolInfo, "LEVEL 1   DAMAGE 100", 24, pal::kInk, TextAlign::MiddleCenter, false);
   tl::SceneObject* buy = HudButton(scene, up, "UpgradeButton", "Upgrade", {{0.5f, 0}, {0.5f, 0}, {0, 62}, {240, 86}},
                                    Round(pal::kGreen), "UPGRADE", 34);
   gm->AxeUpgradeBtn = buy->Get<tl::OnScreenButton>();
