@@ -8,6 +8,7 @@
 #include "content/CountDownLabel.h"
 #include "content/FadeOutAfter.h"
 #include "content/FlashFade.h"
+#include "content/FlightHud.h"
 #include "content/FrameTimeSwitch.h"
 #include "content/HudScaler.h"
 #include "content/PlusLabelMerge.h"
@@ -291,6 +292,18 @@ void BuildHud(BuildContext& ctx) {
   tl::SceneObject* knob = HudRect(scene, stick, "Knob", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {96, 96}});
   AddImage(knob, MakeSprite("circle", vec4(1, 1, 1, 0.75f)));
   knob->Add<StickKnob>();
+
+  // While flying the stick does nothing: it goes, and a hint says how to steer instead.
+  tl::SceneObject* swipe = HudRect(scene, hud, "SwipeHint", {{0.5f, 0.3f}, {0.5f, 0.5f}, {0, 0}, {440, 80}});
+  swipe->Add<tl::UiGroup>();
+  AddImage(swipe, Round(pal::kPanel));
+  AddText(HudFill(scene, swipe, "SwipeHintText"), "Swipe left or right to steer", 30);
+  auto* swipeFade = swipe->Add<FadeOutAfter>();
+  swipeFade->hold = 3.0f;
+  swipe->SetActive(false);
+  auto* flightHud = hud->Add<FlightHud>();
+  flightHud->stick = stick;
+  flightHud->swipeHint = swipe;
 
   // Rewarded videos, right edge.
   struct Reward { const char* name; const char* button; const char* icon; glm::vec4 color; float y; };

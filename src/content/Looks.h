@@ -35,6 +35,8 @@ tl::MeshRef GateMesh(const glm::vec4& color);
 tl::MeshRef CoinMesh();
 tl::MeshRef FlyCaveMesh();
 tl::MeshRef CutSceneGroundMesh();
+// A patch of low forest, `length` long from its origin, seen under a flight.
+tl::MeshRef FlightForestMesh(int variant, float length);
 
 // The player and the companion, part by part (each centred at its joint).
 struct CharacterParts {

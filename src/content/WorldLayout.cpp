@@ -1,6 +1,7 @@
 // The world: tree templates, floor and side walls, mountains, cave and gates, the companion,
 // coins, the fly cave and the cut scene's ground.
 #include "content/BuildContext.h"
+#include "content/FlightScenery.h"
 #include "content/TreeVariation.h"
 #include "content/Looks.h"
 #include "content/Sprites.h"
@@ -232,6 +233,16 @@ void BuildWorld(BuildContext& ctx) {
   flyCave->SetActive(false);
   gm->FlyCave = flyCave;
   for (tl::SceneObject* o : {coins, flyCave}) ctx.Refer(o);
+
+  // Forest under the flight: hidden on the ground, where the rows themselves are the forest.
+  tl::SceneObject* flightScenery = scene.CreateObject("FlightScenery");
+  auto* ring = flightScenery->Add<FlightScenery>();
+  for (int i = 0; i < 8; ++i) {
+    tl::SceneObject* patch = scene.CreateObject("FlightForest" + std::to_string(i));
+    patch->Add<tl::MeshRenderer>(FlightForestMesh(i % 4, ring->patchLength));
+    patch->SetActive(false);
+    ring->patches.emplace_back(patch);
+  }
 
   if (ctx.options.withCutScene) {
     tl::SceneObject* cut = MeshObject(scene, nullptr, "CutScene", CutSceneGroundMesh(), {0, 0, -200});
