@@ -1,5 +1,6 @@
 // The world: tree templates, floor and side walls, mountains, cave and gates, the companion,
 // coins, the fly cave and the cut scene's ground.
+#include "content/AboveCanopy.h"
 #include "content/BuildContext.h"
 #include "content/FlightScenery.h"
 #include "content/TreeVariation.h"
@@ -211,6 +212,7 @@ void BuildWorld(BuildContext& ctx) {
   bonusLook->SetLocalPosition({0, 1.6f, 0});
   auto* sr = bonusLook->Add<tl::SpriteRenderer>();
   sr->size = {1.4f, 1.4f};
+  bonusLook->Add<AboveCanopy>();
   auto* bonusScript = bonusLook->Add<game::BonusScript>();
   bonusScript->_renderer = sr;
   // Sprite index by power index: the speed, saw and power bonuses are mushrooms of their
