@@ -7,6 +7,7 @@
 #include "content/AwakeButtonVisibility.h"
 #include "content/CountDownLabel.h"
 #include "content/FadeOutAfter.h"
+#include "content/FitTextWidth.h"
 #include "content/FlashFade.h"
 #include "content/FlightHud.h"
 #include "content/FrameTimeSwitch.h"
@@ -194,12 +195,14 @@ void BuildWorldPopUps(BuildContext& ctx, tl::SceneObject* hud) {
   coinIcon->SetActive(false);
   gm->CoinIcon = coinIcon;
 
-  // Bonus pop-up: child 0 the image, child 1 the text.
-  tl::SceneObject* bonus = HudRect(scene, layer, "BonusPopUp", {{0.5f, 0.72f}, {0.5f, 0.5f}, {0, 0}, {440, 110}});
+  // Bonus pop-up: child 0 the image, child 1 the text. Under the clocks (one of which the bonus
+  // starts) and left of the reward buttons, so that all of them stay in sight.
+  tl::SceneObject* bonus = HudRect(scene, layer, "BonusPopUp", {{0, 1}, {0.5f, 0.5f}, {16 + 206, -266 - 46}, {412, 92}});  // grows from its middle
   bonus->Add<tl::UiGroup>();
-  AddImage(HudRect(scene, bonus, "BonusIcon", {{0, 0.5f}, {0, 0.5f}, {14, 0}, {84, 84}}), Icon("star", pal::kGold));
-  AddText(HudRect(scene, bonus, "BonusText", {{0, 0.5f}, {0, 0.5f}, {110, 0}, {320, 90}}), "", 32, pal::kWhite,
-          TextAlign::MiddleLeft);
+  AddImage(HudRect(scene, bonus, "BonusIcon", {{0, 0.5f}, {0, 0.5f}, {10, 0}, {72, 72}}), Icon("star", pal::kGold));
+  tl::SceneObject* bonusText = HudRect(scene, bonus, "BonusText", {{0, 0.5f}, {0, 0.5f}, {92, 0}, {306, 80}});
+  AddText(bonusText, "", 30, pal::kWhite, TextAlign::MiddleLeft);
+  bonusText->Add<FitTextWidth>();
   AddImage(bonus, Round(pal::kPanel));
   bonus->SetActive(false);
   gm->BonusPopUp = bonus;
