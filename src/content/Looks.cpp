@@ -290,7 +290,9 @@ CharacterParts PlayerParts() {
 CharacterParts CompanionParts() {
   CharacterParts p;
   tl::MeshBuilder body;
-  body.Cone(0.42f, 0.85f, 10, Rgb(90, 170, 240), At({0, -0.45f, 0}), 0.2f);  // dress
+  // A bright dress over a dark hem, so she stands out against grass and canopies alike.
+  body.Cone(0.42f, 0.85f, 10, Rgb(240, 60, 170), At({0, -0.45f, 0}), 0.2f);  // dress
+  body.Cylinder(0.44f, 0.08f, 10, Rgb(70, 20, 60), At({0, -0.42f, 0}));      // hem
   p.body = body.BuildShared();
   tl::MeshBuilder head;
   head.Sphere(0.25f, 10, 7, Rgb(250, 215, 175), mat4(1));
@@ -306,6 +308,13 @@ CharacterParts CompanionParts() {
   leg.Box({0.14f, 0.08f, 0.22f}, Rgb(230, 80, 120), At({0, -0.38f, 0.04f}));
   p.leg = leg.BuildShared();
   return p;
+}
+
+tl::MeshRef CompanionHaloMesh() {
+  tl::MeshBuilder b;
+  b.Cylinder(0.75f, 0.02f, 16, Rgb(255, 235, 110), At({0, 0.01f, 0}));
+  b.Cylinder(0.55f, 0.03f, 16, Rgb(255, 250, 215), At({0, 0.015f, 0}));
+  return b.BuildShared();
 }
 
 tl::MeshRef AxeMesh() {

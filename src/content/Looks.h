@@ -44,6 +44,7 @@ struct CharacterParts {
 };
 CharacterParts PlayerParts();
 CharacterParts CompanionParts();
+tl::MeshRef CompanionHaloMesh();  // the bright ring she stands on
 tl::MeshRef AxeMesh();
 tl::MeshRef ScytheMesh();
 tl::MeshRef ChainSawMesh();

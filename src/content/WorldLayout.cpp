@@ -113,6 +113,9 @@ void BuildCompanion(BuildContext& ctx) {
   her->SetLocalEulerAngles({0, 180, 0});
   auto* man = her->Add<game::ManScript>();
   man->SetEnabled(false);
+  // Close enough behind the player that the camera, looking down ahead of him, still shows
+  // her above the buttons at the bottom of the screen.
+  man->minDistance = 3.0f;  // the distance start-up places her at: she stands there
   auto* anim = her->Add<tl::Animator>();
   anim->controller = CompanionController();
   man->Anim = anim;
@@ -135,6 +138,8 @@ void BuildCompanion(BuildContext& ctx) {
   MeshObject(scene, her, "ArmL", parts.arm, {-0.3f, 1.1f, 0});
   MeshObject(scene, her, "LegR", parts.leg, {0.12f, 0.42f, 0});
   MeshObject(scene, her, "LegL", parts.leg, {-0.12f, 0.42f, 0});
+  MeshObject(scene, her, "Halo", CompanionHaloMesh());
+  her->SetLocalScale(glm::vec3(1.3f));  // a head taller than the trees' lowest branches
   ctx.gm->Dorthy = spot;
   ctx.gm->_DorthyCharecter = her;
   ctx.Refer(spot);
