@@ -151,6 +151,17 @@ TreeLook MakeTreeLook(const std::string& look) {
     top = std::max(top, p.position.y + p.radius);
   }
   out.intact = whole.BuildShared();
+  // A chip of the trunk: bark round the outside, the inner wood at its cut ends. Crops shed
+  // their own stalks and leaves instead.
+  if (crop) {
+    out.chip = nullptr;
+  } else {
+    tl::MeshBuilder chip;
+    const vec4 inner = Rgb(235, 200, 140);
+    chip.Cylinder(0.11f, 0.34f, 6, r.trunk, AtTurned({0, 0, 0}, 0, 90));
+    chip.Cylinder(0.085f, 0.36f, 6, inner, AtTurned({0, 0, 0}, 0, 90));
+    out.chip = chip.BuildShared();
+  }
   out.height = top;
   out.width = crop ? 0.5f : (r.shape == Recipe::Wide ? 2.0f : 1.0f);
   out.iconColor = r.leaf;

@@ -20,6 +20,7 @@ struct TreeLook {
   tl::MeshRef intact;
   tl::MeshRef stump;
   std::vector<TreePiece> pieces;  // 6 to 10; the last one stays with the tree
+  tl::MeshRef chip;               // what a piece looks like once it is chopped off: wood
   float height = 3;
   float width = 1;  // footprint, for the colliders
   glm::vec4 iconColor{1};

@@ -4,6 +4,7 @@
 #include "content/BuildContext.h"
 #include "content/FlightScenery.h"
 #include "content/TreeVariation.h"
+#include "content/WoodChip.h"
 #include "content/Looks.h"
 #include "content/Sprites.h"
 #include "game/bonuses/BonusScript.h"
@@ -29,6 +30,7 @@ namespace content {
 namespace {
 
 constexpr int kTreeLayer = 11;  // the layer the man-help tap ray looks for (mask 2048)
+constexpr float kPieceMass = 5.6f;
 
 tl::SceneObject* MeshObject(tl::Scene& scene, tl::SceneObject* parent, const std::string& name,
                             const tl::MeshRef& mesh, glm::vec3 at = glm::vec3(0)) {
@@ -80,7 +82,10 @@ tl::SceneObject* TreeTemplate(tl::Scene& scene, const TreeTypeConfig& type, glm:
     shape->radius = p.radius;
     auto* body = piece->Add<tl::RigidBody>();
     body->isKinematic = true;
-    body->mass = 1.0f;
+    // The chop's upward impulse of 25 lifts this mass about a metre (v = 25 / m, h = v² / 2g),
+    // so pieces hop and fall back by their tree within the two seconds they last.
+    body->mass = kPieceMass;
+    piece->Add<WoodChip>()->chip = look.chip;
     tree->BrokenParts.emplace_back(piece);
   }
   return t;
