@@ -8,7 +8,9 @@
 #include "content/CountDownLabel.h"
 #include "content/FadeOutAfter.h"
 #include "content/FitTextWidth.h"
+#include "content/FirstChopHint.h"
 #include "content/FlashFade.h"
+#include "content/GoCue.h"
 #include "content/FlightHud.h"
 #include "content/FrameTimeSwitch.h"
 #include "content/HudScaler.h"
@@ -223,6 +225,25 @@ void BuildOverlays(BuildContext& ctx, tl::SceneObject* hud) {
   AddText(countDown, "3", 120, pal::kGold);
   countDown->Add<CountDownLabel>();
   countDown->SetActive(false);
+  tl::SceneObject* go = HudRect(scene, hud, "GoCue", {{0.5f, 0.6f}, {0.5f, 0.5f}, {0, 0}, {300, 160}});
+  go->Add<tl::UiGroup>();
+  AddText(go, "GO!", 120, pal::kGold);
+  auto* goFade = go->Add<FadeOutAfter>();
+  goFade->hold = 0.8f;
+  goFade->fade = 0.3f;
+  go->SetActive(false);
+  auto* cue = hud->Add<GoCue>();
+  cue->countDown = countDown;
+  cue->go = go;
+
+  tl::SceneObject* firstHint = HudRect(scene, hud, "FirstChopHint", {{0.5f, 0.3f}, {0.5f, 0.5f}, {0, 0}, {470, 80}});
+  AddImage(firstHint, Round(pal::kPanel));
+  tl::SceneObject* firstHintText = HudRect(scene, firstHint, "FirstChopHintText", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {440, 70}});
+  AddText(firstHintText, FirstChopHint::kText, 28);
+  auto* fit = firstHintText->Add<FitTextWidth>();
+  fit->largest = 28;
+  firstHint->SetActive(false);
+  hud->Add<FirstChopHint>()->hint = firstHint;
   if (tl::SceneObject* cut = gm->CutSceneObject.Get())
     if (auto* script = cut->Get<game::CutSceneScript>()) script->CountDown = countDown;
 
