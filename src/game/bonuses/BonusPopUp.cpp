@@ -1,4 +1,5 @@
 #include "game/core/GameManager.h"
+#include "game/ui/SoundManager.h"
 #include "platform/core/Scene.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/UiGroup.h"
@@ -9,6 +10,7 @@ namespace game {
 void GameManager::PopBonus(int index) {
   SceneObject* pop = BonusPopUp.Get();
   if (!pop) return;
+  SoundManager::PlayEffect(&SoundManager::bonusClip);
   pop->SetActive(true);
   if (auto* g = pop->Get<tl::UiGroup>()) g->SetAlpha(1);
   pop->SetLocalScale({0, 0, 0});
