@@ -3,6 +3,7 @@
 // large at the bottom, the move stick where a thumb rests.
 #include "content/BuildContext.h"
 #include "content/AdOverlay.h"
+#include "content/BalanceCounter.h"
 #include "content/BindingLook.h"
 #include "content/AwakeButtonVisibility.h"
 #include "content/CountDownLabel.h"
@@ -196,6 +197,8 @@ void BuildWorldPopUps(BuildContext& ctx, tl::SceneObject* hud) {
   AddImage(coinIcon, Icon("coin", pal::kGold, vec4(0.8f, 0.5f, 0.05f, 1)));
   coinIcon->SetActive(false);
   gm->CoinIcon = coinIcon;
+  if (tl::SceneObject* shown = scene.Find("CoinsTextShown"))
+    if (auto* counter = shown->Get<BalanceCounter>()) counter->coinIcon = coinIcon;
 
   // Bonus pop-up: child 0 the image, child 1 the text. Under the clocks (one of which the bonus
   // starts) and left of the reward buttons, so that all of them stay in sight.
@@ -297,6 +300,13 @@ void BuildHud(BuildContext& ctx) {
   gm->CoinEndPoint = coinImg->Get<tl::UiRect>();
   tl::SceneObject* coinsText = HudRect(scene, coins, "CoinsText", {{0, 0.5f}, {0, 0.5f}, {74, 0}, {150, 60}});
   gm->CoinsText = AddText(coinsText, "0", 42, pal::kWhite, TextAlign::MiddleLeft);
+  // The game's label holds the exact balance; what is drawn is the counter over it, which
+  // counts up as the coins of a sale arrive.
+  gm->CoinsText->color.a = 0;
+  gm->CoinsText->outlineColor.a = 0;
+  tl::SceneObject* coinsShown = HudRect(scene, coins, "CoinsTextShown", {{0, 0.5f}, {0, 0.5f}, {74, 0}, {150, 60}});
+  AddText(coinsShown, "0", 42, pal::kWhite, TextAlign::MiddleLeft);
+  coinsShown->Add<BalanceCounter>();
 
   HudButton(scene, hud, "SettingButton", "Setting", {{1, 1}, {1, 1}, {-16, -16}, {76, 76}}, Icon("gear", pal::kWhite, pal::kPanel));
   BuildCounters(ctx, hud);
