@@ -19,6 +19,7 @@ struct Options {
   int width = 540;
   int height = 960;
   bool showFrameTime = false;
+  bool verbose = false;  // debug lines on the console too (the state dump has them always)
 };
 
 // Parses argv. On an unknown option or a bad value returns false with a message.

@@ -64,7 +64,9 @@ TEST(FirstRun, HintShowsForANewPlayerUntilTheFirstChop) {
       g.Step();
       for (game::Tree* t : g.Trees()) chopped = chopped || t->Health < t->StartHealth();
       for (const game::TreeType& t : g.Gm().TreeTypes) chopped = chopped || g.Store().GetInt(t._Color, 0) > 0;
-      if (!chopped) EXPECT_EQ(hint->ActiveSelf(), c.newPlayer) << "frame " << f;
+      if (!chopped) {
+        EXPECT_EQ(hint->ActiveSelf(), c.newPlayer) << "frame " << f;
+      }
     }
     ASSERT_TRUE(chopped);
     g.Step();
