@@ -365,8 +365,10 @@ void BuildHud(BuildContext& ctx) {
 
   BuildLogo(ctx, hud);
   BuildWorldPopUps(ctx, hud);
-  BuildPopUps(ctx, hud);
+  // The flash and the start-up screens under the panel and the pause screen: a pause while
+  // the flash holds must still show its RESUME.
   BuildOverlays(ctx, hud);
+  BuildPopUps(ctx, hud);
   tl::SceneObject* adScreen = BuildAdScreen(ctx, hud);
   tl::SceneObject* frameTime = scene.CreateObject("FrameTime");
   frameTime->Add<game::FPSDisplay>();

@@ -70,4 +70,15 @@ TEST(HudLayers, ScreensThatTakeAttentionCoverEveryWorldPopUp) {
   }
 }
 
+TEST(HudLayers, TheFlashNeverHidesThePauseScreenOrAnAdvertisement) {
+  // The flash holds in game time, which a pause stops: over the pause screen it would hide
+  // the way back.
+  Layers g;
+  tl::SceneObject* flash = g.Gm().Flash.Get();
+  for (const char* name : {"PauseScreen", "AxeUpgradePop", "AdScreen"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(tl::DrawnAbove(*g.scene->Find(name), *flash));
+  }
+}
+
 }  // namespace
