@@ -53,6 +53,7 @@ bool GameSession::Start(const Options& options, tl::AudioBackend audio, std::str
   scene_->SetScreenSize({options.width, options.height});
   content::BuildOptions build;
   build.audio = audio;
+  build.showFrameTime = options.showFrameTime;
   if (!content::BuildScene(*scene_, config, build, built_, error)) return false;
   content::MapDesktopKeys(*built_.input);
   if (!prefs_->SaveProblem().empty()) {

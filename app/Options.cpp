@@ -73,6 +73,8 @@ const char* UsageText() {
          "  --screenshot FILE     write the last frame as a PNG\n"
          "  --size WxH            screen size in pixels (default 540x960)\n"
          "  --content DIR         folder of scene.json (default: the game's content folder)\n"
+         "  --verbose             print the debug log on the console too\n"
+         "  --fps                 show the frame-time readout from the start (F3 switches it)\n"
          "  --help                this text\n";
 }
 
@@ -94,6 +96,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     std::string v;
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
+    } else if (a == "--fps") {
+      o.showFrameTime = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--frames") {

@@ -18,6 +18,8 @@ struct Options {
   std::string contentDir;
   int width = 540;
   int height = 960;
+  bool showFrameTime = false;
+  bool verbose = false;  // debug lines on the console too (the state dump has them always)
 };
 
 // Parses argv. On an unknown option or a bad value returns false with a message.

@@ -3,6 +3,7 @@
 #include "Desktop.h"
 #include "Headless.h"
 #include "Options.h"
+#include "platform/core/Log.h"
 
 int main(int argc, char** argv) {
   Options options;
@@ -15,5 +16,8 @@ int main(int argc, char** argv) {
     std::fputs(UsageText(), stdout);
     return 0;
   }
+  // The console gets notes and errors; the debug lines go there only when asked for, and
+  // into the state dump always.
+  tl::Log::SetVerbose(options.verbose);
   return options.headless ? RunHeadless(options) : RunDesktop(options);
 }

@@ -11,7 +11,7 @@ void FlashFade::OnEnable() {
   if (!group) return;
   tl::Tween::Stop(Object());
   group->SetAlpha(1);
-  tl::Tween::Fade(*group, 0, seconds).SetUnscaled();
+  tl::Tween::Fade(*group, 0, seconds).SetDelay(hold);
 }
 
 }  // namespace content

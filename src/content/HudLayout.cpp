@@ -3,15 +3,23 @@
 // large at the bottom, the move stick where a thumb rests.
 #include "content/BuildContext.h"
 #include "content/AdOverlay.h"
+#include "content/BalanceCounter.h"
 #include "content/BindingLook.h"
 #include "content/AwakeButtonVisibility.h"
 #include "content/CountDownLabel.h"
 #include "content/FadeOutAfter.h"
+#include "content/FitTextWidth.h"
+#include "content/FirstChopHint.h"
 #include "content/FlashFade.h"
+#include "content/GoCue.h"
+#include "content/FlightHud.h"
+#include "content/FrameTimeSwitch.h"
 #include "content/HudScaler.h"
+#include "content/PlusLabelMerge.h"
 #include "content/StackShownChildren.h"
 #include "content/StickKnob.h"
 #include "content/UpgradeButtonLabel.h"
+#include "content/UpgradePanelInfo.h"
 #include "content/HudKit.h"
 #include "content/Sprites.h"
 #include "game/characters/CutSceneScript.h"
@@ -118,9 +126,15 @@ void BuildPopUps(BuildContext& ctx, tl::SceneObject* hud) {
   AddText(title, "AXE UPGRADE", 34, pal::kInk, TextAlign::MiddleCenter, false);
   title->Add<game::TextSelector>();
   tl::SceneObject* priceRow = HudRect(scene, up, "PriceRow", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {260, 60}});
-  AddImage(HudRect(scene, priceRow, "PriceCoin", {{0, 0.5f}, {0, 0.5f}, {10, 0}, {48, 48}}), Icon("coin", pal::kGold, vec4(0.8f, 0.5f, 0.05f, 1)));
+  tl::SceneObject* priceCoin = HudRect(scene, priceRow, "PriceCoin", {{0, 0.5f}, {0, 0.5f}, {10, 0}, {48, 48}});
+  AddImage(priceCoin, Icon("coin", pal::kGold, vec4(0.8f, 0.5f, 0.05f, 1)));
   tl::SceneObject* price = HudRect(scene, priceRow, "UpgradePrice", {{0, 0.5f}, {0, 0.5f}, {70, 0}, {180, 56}});
   gm->UpgradeAxeRequiredCoinsText = AddText(price, "1,000", 40, pal::kInk, TextAlign::MiddleLeft, false);
+  tl::SceneObject* toolInfo = HudRect(scene, up, "ToolLevelText", {{0.5f, 0}, {0.5f, 0.5f}, {0, 22}, {380, 30}});
+  auto* panelInfo = up->Add<UpgradePanelInfo>();
+  panelInfo->price = gm->UpgradeAxeRequiredCoinsText;
+  panelInfo->priceCoin = priceCoin;
+  panelInfo->info = AddText(toolInfo, "LEVEL 1   DAMAGE 100", 24, pal::kInk, TextAlign::MiddleCenter, false);
   tl::SceneObject* buy = HudButton(scene, up, "UpgradeButton", "Upgrade", {{0.5f, 0}, {0.5f, 0}, {0, 62}, {240, 86}},
                                    Round(pal::kGreen), "UPGRADE", 34);
   gm->AxeUpgradeBtn = buy->Get<tl::OnScreenButton>();
@@ -150,16 +164,6 @@ void BuildPopUps(BuildContext& ctx, tl::SceneObject* hud) {
   sound->Musicbtns = {Icon("music", vec4(0.55f, 0.55f, 0.6f, 1), pal::kRed), Icon("music", pal::kBlue, pal::kWhite)};
   sound->soundbtns = {Icon("sound", vec4(0.55f, 0.55f, 0.6f, 1), pal::kRed), Icon("sound", pal::kBlue, pal::kWhite)};
 
-  // Bonus pop-up: child 0 the image, child 1 the text.
-  tl::SceneObject* bonus = HudRect(scene, hud, "BonusPopUp", {{0.5f, 0.72f}, {0.5f, 0.5f}, {0, 0}, {440, 110}});
-  bonus->Add<tl::UiGroup>();
-  AddImage(HudRect(scene, bonus, "BonusIcon", {{0, 0.5f}, {0, 0.5f}, {14, 0}, {84, 84}}), Icon("star", pal::kGold));
-  AddText(HudRect(scene, bonus, "BonusText", {{0, 0.5f}, {0, 0.5f}, {110, 0}, {320, 90}}), "", 32, pal::kWhite,
-          TextAlign::MiddleLeft);
-  AddImage(bonus, Round(pal::kPanel));
-  bonus->SetActive(false);
-  gm->BonusPopUp = bonus;
-
   tl::SceneObject* noAds = HudRect(scene, hud, "NoAdsPopUp", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {420, 90}});
   noAds->Add<tl::UiGroup>();
   AddImage(noAds, Round(pal::kPanel));
@@ -167,28 +171,52 @@ void BuildPopUps(BuildContext& ctx, tl::SceneObject* hud) {
   noAds->SetActive(false);
   gm->NoAdsPopUp = noAds;
 
-  for (tl::SceneObject* o : {up, pause, bonus, noAds, buy}) ctx.Refer(o);
+  for (tl::SceneObject* o : {up, pause, noAds, buy}) ctx.Refer(o);
 }
 
-void BuildOverlays(BuildContext& ctx, tl::SceneObject* hud) {
+// What the world raises on the HUD: the felled-tree "+N" labels, the flying coin icons and the
+// bonus pop-up. They live in one layer drawn under every screen that takes the player's
+// attention (upgrade panel, pause, advertisement), so those always cover them.
+void BuildWorldPopUps(BuildContext& ctx, tl::SceneObject* hud) {
   tl::Scene& scene = ctx.scene;
   game::GameManager* gm = ctx.gm;
+  tl::SceneObject* layer = HudFill(scene, hud, "WorldPopUps");
   // Felled-tree pop-ups, one per icon, and the flying coin icon: hidden models for copies.
   for (size_t i = 0; i < ctx.treeColors.size(); ++i) {
-    tl::SceneObject* pop = HudRect(scene, hud, "PlusTree" + std::to_string(i), {{0, 0}, {0.5f, 0.5f}, {0, 0}, {110, 50}});
+    tl::SceneObject* pop = HudRect(scene, layer, "PlusTree" + std::to_string(i), {{0, 0}, {0.5f, 0.5f}, {0, 0}, {110, 50}});
     pop->Add<tl::UiGroup>();
     AddImage(HudRect(scene, pop, "PlusIcon", {{0, 0.5f}, {0, 0.5f}, {4, 0}, {42, 42}}),
              Icon(i < 9 ? "tree" : "crop", ctx.treeColors[i], vec4(0.45f, 0.3f, 0.18f, 1)));
     AddText(HudRect(scene, pop, "PlusText", {{0, 0.5f}, {0, 0.5f}, {50, 0}, {60, 46}}), "+1", 36, pal::kGold,
             TextAlign::MiddleLeft);
+    pop->Add<PlusLabelMerge>();
     pop->SetActive(false);
     gm->PlusTree.emplace_back(pop);
   }
-  tl::SceneObject* coinIcon = HudRect(scene, hud, "CoinIcon", {{0, 0}, {0.5f, 0.5f}, {0, 0}, {40, 40}});
+  tl::SceneObject* coinIcon = HudRect(scene, layer, "CoinIcon", {{0, 0}, {0.5f, 0.5f}, {0, 0}, {40, 40}});
   AddImage(coinIcon, Icon("coin", pal::kGold, vec4(0.8f, 0.5f, 0.05f, 1)));
   coinIcon->SetActive(false);
   gm->CoinIcon = coinIcon;
+  if (tl::SceneObject* shown = scene.Find("CoinsTextShown"))
+    if (auto* counter = shown->Get<BalanceCounter>()) counter->coinIcon = coinIcon;
 
+  // Bonus pop-up: child 0 the image, child 1 the text. Under the clocks (one of which the bonus
+  // starts) and left of the reward buttons, so that all of them stay in sight.
+  tl::SceneObject* bonus = HudRect(scene, layer, "BonusPopUp", {{0, 1}, {0.5f, 0.5f}, {16 + 206, -266 - 46}, {412, 92}});  // grows from its middle
+  bonus->Add<tl::UiGroup>();
+  AddImage(HudRect(scene, bonus, "BonusIcon", {{0, 0.5f}, {0, 0.5f}, {10, 0}, {72, 72}}), Icon("star", pal::kGold));
+  tl::SceneObject* bonusText = HudRect(scene, bonus, "BonusText", {{0, 0.5f}, {0, 0.5f}, {92, 0}, {306, 80}});
+  AddText(bonusText, "", 30, pal::kWhite, TextAlign::MiddleLeft);
+  bonusText->Add<FitTextWidth>();
+  AddImage(bonus, Round(pal::kPanel));
+  bonus->SetActive(false);
+  gm->BonusPopUp = bonus;
+  for (tl::SceneObject* o : {coinIcon, bonus}) ctx.Refer(o);
+}
+
+void BuildOverlays(BuildContext& ctx, tl::SceneObject* hud) {
+  tl::Scene& scene = ctx.scene;
+  game::GameManager* gm = ctx.gm;
   tl::SceneObject* flash = HudFill(scene, hud, "Flash");
   AddImage(flash, MakeSprite("rect", vec4(1, 1, 1, 0.95f)));
   flash->Add<tl::UiGroup>();
@@ -200,6 +228,25 @@ void BuildOverlays(BuildContext& ctx, tl::SceneObject* hud) {
   AddText(countDown, "3", 120, pal::kGold);
   countDown->Add<CountDownLabel>();
   countDown->SetActive(false);
+  tl::SceneObject* go = HudRect(scene, hud, "GoCue", {{0.5f, 0.6f}, {0.5f, 0.5f}, {0, 0}, {300, 160}});
+  go->Add<tl::UiGroup>();
+  AddText(go, "GO!", 120, pal::kGold);
+  auto* goFade = go->Add<FadeOutAfter>();
+  goFade->hold = 0.8f;
+  goFade->fade = 0.3f;
+  go->SetActive(false);
+  auto* cue = hud->Add<GoCue>();
+  cue->countDown = countDown;
+  cue->go = go;
+
+  tl::SceneObject* firstHint = HudRect(scene, hud, "FirstChopHint", {{0.5f, 0.3f}, {0.5f, 0.5f}, {0, 0}, {470, 80}});
+  AddImage(firstHint, Round(pal::kPanel));
+  tl::SceneObject* firstHintText = HudRect(scene, firstHint, "FirstChopHintText", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {440, 70}});
+  AddText(firstHintText, FirstChopHint::kText, 28);
+  auto* fit = firstHintText->Add<FitTextWidth>();
+  fit->largest = 28;
+  firstHint->SetActive(false);
+  hud->Add<FirstChopHint>()->hint = firstHint;
   if (tl::SceneObject* cut = gm->CutSceneObject.Get())
     if (auto* script = cut->Get<game::CutSceneScript>()) script->CountDown = countDown;
 
@@ -210,11 +257,11 @@ void BuildOverlays(BuildContext& ctx, tl::SceneObject* hud) {
   AddText(HudRect(scene, loading, "LoadingText", {{0.5f, 0.45f}, {0.5f, 0.5f}, {0, 0}, {400, 60}}), "Loading...", 34);
   gm->LoadingScreen = loading;
 
-  for (tl::SceneObject* o : {coinIcon, flash, countDown, loading}) ctx.Refer(o);
+  for (tl::SceneObject* o : {flash, countDown, loading}) ctx.Refer(o);
 }
 
 // The simulated advertisement, drawn over everything while one plays.
-void BuildAdScreen(BuildContext& ctx, tl::SceneObject* hud) {
+tl::SceneObject* BuildAdScreen(BuildContext& ctx, tl::SceneObject* hud) {
   tl::Scene& scene = ctx.scene;
   tl::SceneObject* screen = HudButton(scene, hud, "AdScreen", "AdScreen", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
                                       MakeSprite("rect", vec4(0.08f, 0.1f, 0.16f, 0.97f)));
@@ -230,6 +277,7 @@ void BuildAdScreen(BuildContext& ctx, tl::SceneObject* hud) {
   overlay->title = AddText(title, "Advertisement", 44);
   overlay->countdown = AddText(count, "5", 110, pal::kGold);
   screen->SetActive(false);
+  return screen;
 }
 
 }  // namespace
@@ -252,6 +300,13 @@ void BuildHud(BuildContext& ctx) {
   gm->CoinEndPoint = coinImg->Get<tl::UiRect>();
   tl::SceneObject* coinsText = HudRect(scene, coins, "CoinsText", {{0, 0.5f}, {0, 0.5f}, {74, 0}, {150, 60}});
   gm->CoinsText = AddText(coinsText, "0", 42, pal::kWhite, TextAlign::MiddleLeft);
+  // The game's label holds the exact balance; what is drawn is the counter over it, which
+  // counts up as the coins of a sale arrive.
+  gm->CoinsText->color.a = 0;
+  gm->CoinsText->outlineColor.a = 0;
+  tl::SceneObject* coinsShown = HudRect(scene, coins, "CoinsTextShown", {{0, 0.5f}, {0, 0.5f}, {74, 0}, {150, 60}});
+  AddText(coinsShown, "0", 42, pal::kWhite, TextAlign::MiddleLeft);
+  coinsShown->Add<BalanceCounter>();
 
   HudButton(scene, hud, "SettingButton", "Setting", {{1, 1}, {1, 1}, {-16, -16}, {76, 76}}, Icon("gear", pal::kWhite, pal::kPanel));
   BuildCounters(ctx, hud);
@@ -271,6 +326,18 @@ void BuildHud(BuildContext& ctx) {
   tl::SceneObject* knob = HudRect(scene, stick, "Knob", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {96, 96}});
   AddImage(knob, MakeSprite("circle", vec4(1, 1, 1, 0.75f)));
   knob->Add<StickKnob>();
+
+  // While flying the stick does nothing: it goes, and a hint says how to steer instead.
+  tl::SceneObject* swipe = HudRect(scene, hud, "SwipeHint", {{0.5f, 0.3f}, {0.5f, 0.5f}, {0, 0}, {440, 80}});
+  swipe->Add<tl::UiGroup>();
+  AddImage(swipe, Round(pal::kPanel));
+  AddText(HudFill(scene, swipe, "SwipeHintText"), "Swipe left or right to steer", 30);
+  auto* swipeFade = swipe->Add<FadeOutAfter>();
+  swipeFade->hold = 3.0f;
+  swipe->SetActive(false);
+  auto* flightHud = hud->Add<FlightHud>();
+  flightHud->stick = stick;
+  flightHud->swipeHint = swipe;
 
   // Rewarded videos, right edge.
   struct Reward { const char* name; const char* button; const char* icon; glm::vec4 color; float y; };
@@ -297,10 +364,17 @@ void BuildHud(BuildContext& ctx) {
   }
 
   BuildLogo(ctx, hud);
-  BuildPopUps(ctx, hud);
+  BuildWorldPopUps(ctx, hud);
+  // The flash and the start-up screens under the panel and the pause screen: a pause while
+  // the flash holds must still show its RESUME.
   BuildOverlays(ctx, hud);
-  BuildAdScreen(ctx, hud);
-  scene.CreateObject("FrameTime")->Add<game::FPSDisplay>();
+  BuildPopUps(ctx, hud);
+  tl::SceneObject* adScreen = BuildAdScreen(ctx, hud);
+  tl::SceneObject* frameTime = scene.CreateObject("FrameTime");
+  frameTime->Add<game::FPSDisplay>();
+  auto* frameTimeSwitch = frameTime->Add<FrameTimeSwitch>();
+  frameTimeSwitch->on = ctx.options.showFrameTime;
+  frameTimeSwitch->adScreen = adScreen;
 }
 
 }  // namespace content

@@ -1,5 +1,6 @@
 #include "content/KeyMap.h"
 
+#include "content/FrameTimeSwitch.h"
 #include "platform/input/Input.h"
 #include "platform/input/Keys.h"
 
@@ -20,13 +21,14 @@ const std::vector<KeyBinding>& DesktopKeys() {
       {tl::key::Num3, "3", "SpinRewarded"},
       {tl::key::Num4, "4", "AwakeRewarded"},
       {tl::key::C, "C", "AdClose"},
-      {tl::key::Space, "Space", "Jump"},
+      {tl::key::Space, "Space", "Jump", false},
+      {tl::key::F3, "F3", FrameTimeSwitch::kButton, false},
   };
   return keys;
 }
 
 void MapDesktopKeys(tl::Input& input) {
-  for (const KeyBinding& k : DesktopKeys()) input.MapKey(k.glfwKey, k.button);
+  for (const KeyBinding& k : DesktopKeys()) input.MapKey(k.glfwKey, k.button, k.asTap ? tl::KeyPress::AsTap : tl::KeyPress::Always);
 }
 
 bool IsGameButton(const std::string& name) {

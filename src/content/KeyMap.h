@@ -14,6 +14,8 @@ struct KeyBinding {
   int glfwKey;
   const char* keyName;
   const char* button;
+  // A key for an on-screen button acts exactly as a tap on it: nothing while it is hidden.
+  bool asTap = true;
 };
 // Every named button of the game has a key here, so this is also the list of the names an
 // input script may press.

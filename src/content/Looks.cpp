@@ -165,6 +165,17 @@ TreeLook MakeTreeLook(const std::string& look) {
     top = std::max(top, p.position.y + p.radius);
   }
   out.intact = whole.BuildShared();
+  // A chip of the trunk: bark round the outside, the inner wood at its cut ends. Crops shed
+  // their own stalks and leaves instead.
+  if (crop) {
+    out.chip = nullptr;
+  } else {
+    tl::MeshBuilder chip;
+    const vec4 inner = Rgb(235, 200, 140);
+    chip.Cylinder(0.11f, 0.34f, 6, r.trunk, AtTurned({0, 0, 0}, 0, 90));
+    chip.Cylinder(0.085f, 0.36f, 6, inner, AtTurned({0, 0, 0}, 0, 90));
+    out.chip = chip.BuildShared();
+  }
   out.height = top;
   out.width = crop ? 0.5f : (r.shape == Recipe::Wide ? 2.0f : 1.0f);
   out.iconColor = r.leaf;
@@ -212,16 +223,39 @@ tl::MeshRef CaveMesh() {
   for (int i = 0; i < 5; ++i)
     b.Box({2.8f - 0.3f * i, 0.16f, 0.1f}, bands[i], At({-3.5f, 3.7f + 0.17f * i, -2.15f}));
   b.Box({2.6f, 0.9f, 0.1f}, Rgb(240, 200, 80), At({3.5f, 4.0f, -2.15f}));
+  // The camera looks down on the path, so each mouth also says where it leads on the ground
+  // before it and in its frame: a rainbow arch and a rainbow path into the left one, a wheat
+  // frame and a field of sprouts before the right one.
+  for (int i = 0; i < 5; ++i) {
+    const float w = 3.6f - 0.2f * i, h = 3.7f - 0.1f * i;
+    b.Box({w, 0.18f, 0.3f}, bands[i], At({-3.5f, h, -2.3f}));
+    b.Box({0.18f, h, 0.3f}, bands[i], At({-3.5f - w / 2, h / 2, -2.3f}));
+    b.Box({0.18f, h, 0.3f}, bands[i], At({-3.5f + w / 2, h / 2, -2.3f}));
+    b.Box({0.5f, 0.02f, 6}, bands[i], At({-4.5f + 0.5f * i, 0.02f, -5.3f}));
+  }
+  const vec4 wheat = Rgb(240, 200, 80), sprout = Rgb(120, 190, 60);
+  b.Box({3.4f, 0.3f, 0.3f}, wheat, At({3.5f, 3.5f, -2.3f}));
+  b.Box({0.3f, 3.5f, 0.3f}, wheat, At({1.8f, 1.75f, -2.3f}));
+  b.Box({0.3f, 3.5f, 0.3f}, wheat, At({5.2f, 1.75f, -2.3f}));
+  b.Box({2.6f, 0.02f, 6}, Rgb(200, 160, 80), At({3.5f, 0.02f, -5.3f}));
+  for (int row = 0; row < 5; ++row)
+    for (int col = 0; col < 3; ++col)
+      b.Cone(0.18f, 0.5f, 4, (row + col) % 2 ? sprout : wheat, At({2.6f + 0.9f * col, 0.02f, -3.0f - 1.1f * row}));
   return b.BuildShared();
 }
 
 tl::MeshRef GateMesh(const vec4& color) {
   tl::MeshBuilder b;
-  b.Cylinder(0.35f, 5, 8, color, At({-7, 2.5f, 0}));
-  b.Cylinder(0.35f, 5, 8, color, At({7, 2.5f, 0}));
-  b.Box({14.7f, 0.6f, 0.6f}, Shade(color, 1.15f), At({0, 5.1f, 0}));
-  b.Sphere(0.6f, 8, 6, Rgb(255, 230, 120), At({-7, 5.4f, 0}));
-  b.Sphere(0.6f, 8, 6, Rgb(255, 230, 120), At({7, 5.4f, 0}));
+  // Seen from above a gate is its posts and the threshold between them: both stand inside the
+  // part of the strip the camera shows.
+  for (int side = -1; side <= 1; side += 2) {
+    const float x = side * 5.6f;
+    b.Box({1.0f, 0.4f, 1.0f}, Shade(color, 0.7f), At({x, 0.2f, 0}));
+    b.Cylinder(0.45f, 3.4f, 8, color, At({x, 1.7f, 0}));
+    b.Sphere(0.7f, 8, 6, Rgb(255, 230, 120), At({x, 3.8f, 0}));
+  }
+  b.Box({12.0f, 0.6f, 0.6f}, Shade(color, 1.15f), At({0, 3.4f, 0}));
+  b.Box({10.8f, 0.03f, 1.2f}, Shade(color, 0.85f), At({0, 0.02f, 0}));
   return b.BuildShared();
 }
 
@@ -281,7 +315,9 @@ CharacterParts PlayerParts() {
 CharacterParts CompanionParts() {
   CharacterParts p;
   tl::MeshBuilder body;
-  body.Cone(0.42f, 0.85f, 10, Rgb(90, 170, 240), At({0, -0.45f, 0}), 0.2f);  // dress
+  // A bright dress over a dark hem, so she stands out against grass and canopies alike.
+  body.Cone(0.42f, 0.85f, 10, Rgb(240, 60, 170), At({0, -0.45f, 0}), 0.2f);  // dress
+  body.Cylinder(0.44f, 0.08f, 10, Rgb(70, 20, 60), At({0, -0.42f, 0}));      // hem
   p.body = body.BuildShared();
   tl::MeshBuilder head;
   head.Sphere(0.25f, 10, 7, Rgb(250, 215, 175), mat4(1));
@@ -297,6 +333,13 @@ CharacterParts CompanionParts() {
   leg.Box({0.14f, 0.08f, 0.22f}, Rgb(230, 80, 120), At({0, -0.38f, 0.04f}));
   p.leg = leg.BuildShared();
   return p;
+}
+
+tl::MeshRef CompanionHaloMesh() {
+  tl::MeshBuilder b;
+  b.Cylinder(0.75f, 0.02f, 16, Rgb(255, 235, 110), At({0, 0.01f, 0}));
+  b.Cylinder(0.55f, 0.03f, 16, Rgb(255, 250, 215), At({0, 0.015f, 0}));
+  return b.BuildShared();
 }
 
 tl::MeshRef AxeMesh() {

@@ -20,6 +20,7 @@ struct TreeLook {
   tl::MeshRef intact;
   tl::MeshRef stump;
   std::vector<TreePiece> pieces;  // 6 to 10; the last one stays with the tree
+  tl::MeshRef chip;               // what a piece looks like once it is chopped off: wood
   float height = 3;
   float width = 1;  // footprint, for the colliders
   glm::vec4 iconColor{1};
@@ -36,6 +37,8 @@ tl::MeshRef GateMesh(const glm::vec4& color);
 tl::MeshRef CoinMesh();
 tl::MeshRef FlyCaveMesh();
 tl::MeshRef CutSceneGroundMesh();
+// A patch of low forest, `length` long from its origin, seen under a flight.
+tl::MeshRef FlightForestMesh(int variant, float length);
 
 // The player and the companion, part by part (each centred at its joint).
 struct CharacterParts {
@@ -43,6 +46,7 @@ struct CharacterParts {
 };
 CharacterParts PlayerParts();
 CharacterParts CompanionParts();
+tl::MeshRef CompanionHaloMesh();  // the bright ring she stands on
 tl::MeshRef AxeMesh();
 tl::MeshRef ScytheMesh();
 tl::MeshRef ChainSawMesh();

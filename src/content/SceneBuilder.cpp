@@ -59,6 +59,9 @@ void BuildManagers(BuildContext& ctx) {
   sound->cutClip = ctx.sounds.chop;
   sound->MeetingDorthyClip = ctx.sounds.meeting;
   sound->Coin = ctx.sounds.coin;
+  sound->sellClip = ctx.sounds.sell;
+  sound->upgradeClip = ctx.sounds.upgrade;
+  sound->bonusClip = ctx.sounds.bonus;
   sound->BGMRainbow = ctx.sounds.rainbowMusic;
   tl::AudioSource* music = Source(scene, soundObj, "MusicSource");
   music->SetClip(ctx.sounds.forestMusic);

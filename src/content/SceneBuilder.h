@@ -23,6 +23,7 @@ struct BuildOptions {
   tl::AudioBackend audio = tl::AudioBackend::Silent;
   bool withCutScene = true;
   bool watchAdsToEnd = true;  // headless runs: a shown video is watched to its end
+  bool showFrameTime = false;  // the frame-time readout; a key switches it at run time
 };
 
 // What the app and the tests need to reach after the scene is built.

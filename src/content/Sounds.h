@@ -6,6 +6,7 @@ namespace content {
 // The game's sounds, synthesised at start.
 struct SoundSet {
   tl::AudioClipRef chop, step, coin, meeting, forestMusic, rainbowMusic;
+  tl::AudioClipRef sell, upgrade, bonus;
 };
 SoundSet MakeSounds();
 

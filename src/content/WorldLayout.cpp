@@ -1,7 +1,10 @@
 // The world: tree templates, floor and side walls, mountains, cave and gates, the companion,
 // coins, the fly cave and the cut scene's ground.
+#include "content/AboveCanopy.h"
 #include "content/BuildContext.h"
+#include "content/FlightScenery.h"
 #include "content/TreeVariation.h"
+#include "content/WoodChip.h"
 #include "content/Looks.h"
 #include "content/Sprites.h"
 #include "game/bonuses/BonusScript.h"
@@ -27,6 +30,7 @@ namespace content {
 namespace {
 
 constexpr int kTreeLayer = 11;  // the layer the man-help tap ray looks for (mask 2048)
+constexpr float kPieceMass = 5.6f;
 
 tl::SceneObject* MeshObject(tl::Scene& scene, tl::SceneObject* parent, const std::string& name,
                             const tl::MeshRef& mesh, glm::vec3 at = glm::vec3(0)) {
@@ -78,7 +82,10 @@ tl::SceneObject* TreeTemplate(tl::Scene& scene, const TreeTypeConfig& type, glm:
     shape->radius = p.radius;
     auto* body = piece->Add<tl::RigidBody>();
     body->isKinematic = true;
-    body->mass = 1.0f;
+    // The chop's upward impulse of 25 lifts this mass about a metre (v = 25 / m, h = v² / 2g),
+    // so pieces hop and fall back by their tree within the two seconds they last.
+    body->mass = kPieceMass;
+    piece->Add<WoodChip>()->chip = look.chip;
     tree->BrokenParts.emplace_back(piece);
   }
   return t;
@@ -111,6 +118,9 @@ void BuildCompanion(BuildContext& ctx) {
   her->SetLocalEulerAngles({0, 180, 0});
   auto* man = her->Add<game::ManScript>();
   man->SetEnabled(false);
+  // Close enough behind the player that the camera, looking down ahead of him, still shows
+  // her above the buttons at the bottom of the screen.
+  man->minDistance = 3.0f;  // the distance start-up places her at: she stands there
   auto* anim = her->Add<tl::Animator>();
   anim->controller = CompanionController();
   man->Anim = anim;
@@ -133,6 +143,8 @@ void BuildCompanion(BuildContext& ctx) {
   MeshObject(scene, her, "ArmL", parts.arm, {-0.3f, 1.1f, 0});
   MeshObject(scene, her, "LegR", parts.leg, {0.12f, 0.42f, 0});
   MeshObject(scene, her, "LegL", parts.leg, {-0.12f, 0.42f, 0});
+  MeshObject(scene, her, "Halo", CompanionHaloMesh());
+  her->SetLocalScale(glm::vec3(1.3f));  // a head taller than the trees' lowest branches
   ctx.gm->Dorthy = spot;
   ctx.gm->_DorthyCharecter = her;
   ctx.Refer(spot);
@@ -210,6 +222,7 @@ void BuildWorld(BuildContext& ctx) {
   bonusLook->SetLocalPosition({0, 1.6f, 0});
   auto* sr = bonusLook->Add<tl::SpriteRenderer>();
   sr->size = {1.4f, 1.4f};
+  bonusLook->Add<AboveCanopy>();
   auto* bonusScript = bonusLook->Add<game::BonusScript>();
   bonusScript->_renderer = sr;
   // Sprite index by power index: the speed, saw and power bonuses are mushrooms of their
@@ -232,6 +245,16 @@ void BuildWorld(BuildContext& ctx) {
   flyCave->SetActive(false);
   gm->FlyCave = flyCave;
   for (tl::SceneObject* o : {coins, flyCave}) ctx.Refer(o);
+
+  // Forest under the flight: hidden on the ground, where the rows themselves are the forest.
+  tl::SceneObject* flightScenery = scene.CreateObject("FlightScenery");
+  auto* ring = flightScenery->Add<FlightScenery>();
+  for (int i = 0; i < 8; ++i) {
+    tl::SceneObject* patch = scene.CreateObject("FlightForest" + std::to_string(i));
+    patch->Add<tl::MeshRenderer>(FlightForestMesh(i % 4, ring->patchLength));
+    patch->SetActive(false);
+    ring->patches.emplace_back(patch);
+  }
 
   if (ctx.options.withCutScene) {
     tl::SceneObject* cut = MeshObject(scene, nullptr, "CutScene", CutSceneGroundMesh(), {0, 0, -200});

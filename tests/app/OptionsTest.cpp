@@ -91,3 +91,17 @@ TEST(Options, BadInputIsRefusedWithTheOptionNamed) {
 }
 
 }  // namespace
+
+TEST(Options, ConsoleAndReadoutSwitchesAreOffUnlessGiven) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(Parse({}, o, error)) << error;
+  EXPECT_FALSE(o.verbose);
+  EXPECT_FALSE(o.showFrameTime);
+  Options v;
+  ASSERT_TRUE(Parse({"--verbose", "--fps"}, v, error)) << error;
+  EXPECT_TRUE(v.verbose);
+  EXPECT_TRUE(v.showFrameTime);
+  EXPECT_NE(std::string(UsageText()).find("--verbose"), std::string::npos);
+  EXPECT_NE(std::string(UsageText()).find("--fps"), std::string::npos);
+}

@@ -1,4 +1,5 @@
 #include "game/core/GameManager.h"
+#include "game/ui/SoundManager.h"
 #include "platform/core/Scene.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/UiGroup.h"
@@ -12,6 +13,7 @@ void GameManager::PopBonus(int index) {
   // The tweens of the pop-up before (perhaps held still by a video) would fade and hide this
   // one on their own time.
   tl::Tween::Stop(*pop);
+  SoundManager::PlayEffect(&SoundManager::bonusClip);
   pop->SetActive(true);
   if (auto* g = pop->Get<tl::UiGroup>()) g->SetAlpha(1);
   pop->SetLocalScale({0, 0, 0});

@@ -129,6 +129,7 @@ class GameManager : public tl::Cloneable<GameManager> {
   void SellTrees();
   static std::string FormatCash(int num);
   void UpgradeAxe();
+  bool CurrentToolAtTopLevel() const;  // no upgrade is left for the tool of this land
 
   // ---- bonuses -----------------------------------------------------------------------------
   void SetTreePowerIndex(Tree* tree);
@@ -179,7 +180,6 @@ class GameManager : public tl::Cloneable<GameManager> {
   void TapToChop();
   int CurrentToolPrice() const;
   static int PriceForLevel(int level);
-  bool CurrentToolAtTopLevel() const;
 
   // Stage building, shared by the forest and the special lands.
   tl::Routine ForestStage(bool randomStage);

@@ -5,6 +5,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/StoreKeys.h"
 #include "game/economy/CashFormat.h"
+#include "game/ui/SoundManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/tween/Tween.h"
@@ -70,6 +71,7 @@ void GameManager::SellTrees() {
   const size_t first = IsinGrassLand ? 9 : 0;
   const size_t end = IsinGrassLand ? TreeTypes.size() : std::min<size_t>(9, TreeTypes.size());
   tl::Random& rng = GetScene().Rng();
+  bool sold = false;
   for (size_t i = first; i < end; ++i) {
     TreeType& t = TreeTypes[i];
     const long long wide = static_cast<long long>(t._Count) * t._Cost;
@@ -78,6 +80,7 @@ void GameManager::SellTrees() {
     Store().SetInt(t._Color, 0);
     t._Count = 0;
     if (amount < 1) continue;
+    sold = true;
     SceneObject* icon = CoinIcon.Get();
     SceneObject* target = CoinEndPoint ? &CoinEndPoint->Object() : nullptr;
     if (!icon || !target || !t.CountText) continue;
@@ -97,6 +100,7 @@ void GameManager::SellTrees() {
           });
     }
   }
+  if (sold) SoundManager::PlayEffect(&SoundManager::sellClip);
   Invoke("UpdateTreeCounts", 1.0f);
   if (CoinsText) CoinsText->SetText(FormatCash(Store().GetInt("TotalCoins", 0)));
 }
@@ -125,6 +129,7 @@ void GameManager::UpgradeAxe() {
     (scythe ? _AxeScript->ScytheDamage : _AxeScript->AxeDamage) = damage;
   }
   price = PriceForLevel(level);
+  SoundManager::PlayEffect(&SoundManager::upgradeClip);
   UpdateUpgradeButton();
   ApplyToolScale(scythe ? ScytheTrans : AxeTrans, scythe ? ScytheDefaultScale : AxeDefaultScale,
                level);

@@ -24,6 +24,10 @@ void SoundManager::PlayMusic(const tl::AudioClipRef& clip) {
   MusicSource->Play();
 }
 
+void SoundManager::PlayEffect(tl::AudioClipRef SoundManager::*clip) {
+  if (Instance) PlayOnce(Instance->CuttingSource, Instance->*clip);
+}
+
 void SoundManager::PlayOnce(const tl::Ref<tl::AudioSource>& source, const tl::AudioClipRef& clip) {
   if (source && clip) source->PlayOneShot(clip);
 }

@@ -18,6 +18,10 @@ class SoundManager : public tl::Cloneable<SoundManager> {
   tl::AudioClipRef cutClip;
   tl::AudioClipRef MeetingDorthyClip;
   tl::AudioClipRef Coin;
+  // Feedback of the shop and the bonuses, played on CuttingSource like the pickups.
+  tl::AudioClipRef sellClip;
+  tl::AudioClipRef upgradeClip;
+  tl::AudioClipRef bonusClip;
   std::vector<tl::SpriteRef> soundbtns;  // [0] while effects are muted, [1] while they play
   std::vector<tl::SpriteRef> Musicbtns;  // [0] while music is muted, [1] while it plays
   tl::Ref<tl::UiImage> soundbtn;
@@ -43,6 +47,8 @@ class SoundManager : public tl::Cloneable<SoundManager> {
   void PlayMusic(const tl::AudioClipRef& clip);
   // One-shot on a source, if both exist.
   static void PlayOnce(const tl::Ref<tl::AudioSource>& source, const tl::AudioClipRef& clip);
+  // One-shot of an effect clip on the effects source of the live sound manager, if any.
+  static void PlayEffect(tl::AudioClipRef SoundManager::*clip);
   bool MusicMuted() const { return IsMusicMuted; }
   bool FXMuted() const { return IsFXSoundMuted; }
 

@@ -2,9 +2,52 @@
 
 #include <AL/alext.h>
 
+#include <cstdio>
+#include <cstdlib>
+
+#if !defined(__EMSCRIPTEN__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include "platform/core/Log.h"
 
 namespace tl {
+
+namespace {
+
+// A machine without a sound card is normal: the sound libraries say so on stderr in a dozen
+// lines of their own. Unless the run is verbose they go nowhere while the device is opened,
+// and the game says it in one line.
+class QuietLibraries {
+ public:
+  QuietLibraries() {
+    if (Log::Verbose()) return;
+    setenv("ALSOFT_LOGLEVEL", "0", 0);  // a level the user set stands
+#if !defined(__EMSCRIPTEN__)
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+#endif
+  }
+  ~QuietLibraries() {
+#if !defined(__EMSCRIPTEN__)
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+#endif
+  }
+  QuietLibraries(const QuietLibraries&) = delete;
+  QuietLibraries& operator=(const QuietLibraries&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+}  // namespace
 
 const char* AudioBackendName(AudioBackend backend) {
   switch (backend) {
@@ -22,19 +65,25 @@ AudioDevice::AudioDevice(AudioBackend requested, int loopbackRate) {
     case AudioBackend::Silent:
       Log::Write("audio: silent backend");
       return;
-    case AudioBackend::Device:
-      if (OpenDevice()) {
+    case AudioBackend::Device: {
+      bool opened = false;
+      {
+        QuietLibraries quiet;
+        opened = OpenDevice();
+      }
+      if (opened) {
         const ALCchar* name = alcGetString(device_, ALC_DEVICE_SPECIFIER);
         Log::Write(std::string("audio: playing on ") + (name ? name : "the default device"));
       } else {
-        Log::Write("audio: no sound device; running silent");
+        Log::Note("audio: no sound device; running silent");
       }
       return;
+    }
     case AudioBackend::Loopback:
       if (OpenLoopback(loopbackRate > 0 ? loopbackRate : 44100))
         Log::Write("audio: loopback device at " + std::to_string(rate_) + " Hz");
       else
-        Log::Write("audio: loopback device unavailable; running silent");
+        Log::Note("audio: loopback device unavailable; running silent");
       return;
   }
 }

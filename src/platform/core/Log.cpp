@@ -17,13 +17,20 @@ bool& Log::Echo() {
   return echo;
 }
 
-void Log::Write(const std::string& line) {
-  std::lock_guard<std::mutex> lock(Mutex());
-  Lines().push_back(line);
-  if (Echo()) std::fprintf(stderr, "%s\n", line.c_str());
+bool& Log::VerboseFlag() {
+  static bool verbose = true;
+  return verbose;
 }
 
-void Log::Error(const std::string& line) { Write("error: " + line); }
+void Log::Add(const std::string& line, bool debug) {
+  std::lock_guard<std::mutex> lock(Mutex());
+  Lines().push_back(line);
+  if (Echo() && (!debug || VerboseFlag())) std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+void Log::Write(const std::string& line) { Add(line, true); }
+void Log::Note(const std::string& line) { Add(line, false); }
+void Log::Error(const std::string& line) { Add("error: " + line, false); }
 
 std::vector<std::string> Log::Since(std::size_t& cursor) {
   std::lock_guard<std::mutex> lock(Mutex());
@@ -47,6 +54,16 @@ std::size_t Log::Count() {
 void Log::Clear() {
   std::lock_guard<std::mutex> lock(Mutex());
   Lines().clear();
+}
+
+void Log::SetVerbose(bool verbose) {
+  std::lock_guard<std::mutex> lock(Mutex());
+  VerboseFlag() = verbose;
+}
+
+bool Log::Verbose() {
+  std::lock_guard<std::mutex> lock(Mutex());
+  return VerboseFlag();
 }
 
 void Log::SetEcho(bool toStderr) {

@@ -10,6 +10,8 @@
 #include "platform/input/HudOrder.h"
 #include "platform/input/OnScreenButton.h"
 #include "platform/input/OnScreenStick.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/UiRect.h"
 
 namespace tl {
 
@@ -95,7 +97,8 @@ void Input::KeyEvent(int glfwKey, bool down) {
     // Key repeat arrives as further downs; only the first one is a press.
     if (!keysDown_.insert(glfwKey).second) return;
     auto it = keyMap_.find(glfwKey);
-    if (it != keyMap_.end()) pendingPresses_.push_back(it->second);
+    if (it != keyMap_.end())
+      (tapKeys_.count(glfwKey) ? pendingTapPresses_ : pendingPresses_).push_back(it->second);
   } else {
     keysDown_.erase(glfwKey);
   }
@@ -125,11 +128,14 @@ void Input::GamepadAxes(float lx, float ly) {
   gamepad_ = v / len * scaled;
 }
 
-void Input::MapKey(int glfwKey, const std::string& button) {
-  if (button.empty())
+void Input::MapKey(int glfwKey, const std::string& button, KeyPress how) {
+  tapKeys_.erase(glfwKey);
+  if (button.empty()) {
     keyMap_.erase(glfwKey);
-  else
-    keyMap_[glfwKey] = button;
+    return;
+  }
+  keyMap_[glfwKey] = button;
+  if (how == KeyPress::AsTap) tapKeys_.insert(glfwKey);
 }
 
 // ---- On-screen controls -----------------------------------------------------------------
@@ -187,6 +193,20 @@ OnScreenButton* Input::ButtonAt(glm::vec2 position) const {
     if (b && b->HitTest(position) && (!best || DrawnAbove(b->Object(), best->Object()))) best = b;
   }
   return best;
+}
+
+bool Input::TapWouldPress(const std::string& name) const {
+  for (const auto& r : buttons_) {
+    OnScreenButton* b = r.Get();
+    if (!b || b->ButtonName() != name || !b->IsActiveAndEnabled()) continue;
+    const UiRect* rect = b->Object().Get<UiRect>();
+    if (!rect) continue;
+    const glm::vec4 sr = rect->ScreenRect();
+    const glm::vec2 centre(sr.x + sr.z / 2, sr.y + sr.w / 2);
+    if (StickAt(centre)) continue;
+    if (ButtonAt(centre) == b && b->AcceptsPress()) return true;
+  }
+  return false;
 }
 
 // ---- The frame --------------------------------------------------------------------------
@@ -295,9 +315,18 @@ void Input::CollectButtons() {
     held_.insert(name);
   }
   pendingPresses_.clear();
+  // Checked at the frame, not at the key event: what is on screen now decides.
+  for (const std::string& name : pendingTapPresses_) {
+    if (!IsButtonBindingEnabled(name) || !TapWouldPress(name)) continue;
+    down_.insert(name);
+    held_.insert(name);
+  }
+  pendingTapPresses_.clear();
   for (int key : keysDown_) {
     auto it = keyMap_.find(key);
-    if (it != keyMap_.end()) held_.insert(it->second);
+    if (it == keyMap_.end()) continue;
+    if (tapKeys_.count(key) && !TapWouldPress(it->second)) continue;
+    held_.insert(it->second);
   }
   if (OnScreenButton* b = touchButton_.Get())
     if (b->IsActiveAndEnabled()) held_.insert(b->ButtonName());

@@ -16,6 +16,10 @@ class OnScreenStick;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
+// How a mapped key presses its button: always, or only as a tap on the button's on-screen
+// control would (the control shown, interactable and not covered by another one).
+enum class KeyPress { Always, AsTap };
+
 // One finger on the screen as this frame sees it. Positions are pixels, bottom-left origin.
 struct Touch {
   int id = 0;
@@ -56,7 +60,8 @@ class Input : public SceneSystem {
   void MouseButton(bool down);               // the mouse acts as touch 0
   void MouseMove(glm::vec2 pixelsBottomLeft);
   void GamepadAxes(float lx, float ly);      // left stick; ly positive is up
-  void MapKey(int glfwKey, const std::string& button);  // empty button unmaps the key
+  void MapKey(int glfwKey, const std::string& button,
+              KeyPress how = KeyPress::Always);  // empty button unmaps the key
   const std::map<int, std::string>& KeyMap() const { return keyMap_; }
 
   // On-screen controls announce themselves while enabled.
@@ -83,6 +88,7 @@ class Input : public SceneSystem {
   void PruneControls();
   OnScreenStick* StickAt(glm::vec2 position) const;
   OnScreenButton* ButtonAt(glm::vec2 position) const;
+  bool TapWouldPress(const std::string& name) const;
 
   // Raw state, written by the sources between frames.
   std::vector<TouchEvent> touchEvents_;
@@ -90,6 +96,8 @@ class Input : public SceneSystem {
   std::map<std::string, float> scriptAxes_;
   std::set<int> keysDown_;
   std::map<int, std::string> keyMap_;
+  std::set<int> tapKeys_;
+  std::vector<std::string> pendingTapPresses_;
   std::set<std::string> disabledBindings_;
   glm::vec2 rawPointer_{0};
   glm::vec2 gamepad_{0};

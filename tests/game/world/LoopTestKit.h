@@ -70,7 +70,6 @@ struct RealGame {
         << error;
     scene = std::make_unique<tl::Scene>();
     scene->SetScreenSize({540, 960});
-    content::BuildOptions options;
     options.audio = tl::AudioBackend::Silent;
     ASSERT_TRUE(content::BuildScene(*scene, config, options, built, error)) << error;
   }
@@ -91,6 +90,7 @@ struct RealGame {
   std::vector<game::Tree*> Trees() const { return scene->FindAll<game::Tree>(); }
 
   ActiveStore active;
+  content::BuildOptions options;  // set before Build(); the sound is always silent
   std::unique_ptr<tl::Scene> scene;
   content::BuiltScene built;
 };

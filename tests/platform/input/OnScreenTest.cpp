@@ -7,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/input/ButtonSpriteAnimator.h"
 #include "platform/input/Input.h"
+#include "platform/input/Keys.h"
 #include "platform/input/OnScreenButton.h"
 #include "platform/input/OnScreenStick.h"
 #include "platform/ui/UiButton.h"
@@ -270,4 +271,48 @@ TEST_F(OnScreenTest, SpriteAnimatorShowsPressedWhileHeldAndIdleOtherwise) {
 
   anim->SetIdleSprite(idle);  // not held: shows at once
   EXPECT_EQ(image->Sprite(), idle);
+}
+
+TEST_F(OnScreenTest, AKeyBoundToItsButtonPressesExactlyWhenATapOnTheButtonWould) {
+  struct Case {
+    const char* what;
+    bool hidden, inert, covered;
+    bool pressed;
+  };
+  const Case cases[] = {
+      {"shown", false, false, false, true},
+      {"hidden", true, false, false, false},
+      {"not interactable", false, true, false, false},
+      {"under another button", false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene s;
+    Input* in = s.AddSystem<Input>();
+    auto add = [&](const std::string& name, float x) {
+      SceneObject* o = s.CreateObject(name);
+      UiRect* r = o->Add<UiRect>();
+      r->anchorMin = r->anchorMax = r->pivot = glm::vec2(0);
+      r->sizeDelta = {100, 50};
+      o->SetPosition({x, 0, 0});
+      o->Add<OnScreenButton>()->buttonName = name;
+      return o;
+    };
+    SceneObject* wake = add("Wake", 0);
+    if (c.inert) wake->Add<UiButton>()->interactable = false;
+    if (c.covered) add("Cover", 0);
+    add("Other", 300);
+    s.Begin();
+    if (c.hidden) wake->SetActive(false);
+    in->MapKey(key::Num4, "Wake", KeyPress::AsTap);
+    in->MapKey(key::Space, "Jump");  // no button of its own: a plain key press
+    in->KeyEvent(key::Num4, true);
+    in->KeyEvent(key::Space, true);
+    in->BeginFrame();
+    s.Step(1 / 60.0f);
+    EXPECT_EQ(in->GetButtonDown("Wake"), c.pressed);
+    EXPECT_EQ(in->GetButton("Wake"), c.pressed);
+    EXPECT_TRUE(in->GetButtonDown("Jump"));
+    EXPECT_FALSE(in->GetButtonDown("Cover")) << "a key presses only its own button";
+  }
 }
