@@ -9,5 +9,4 @@ if(TL_WEB_EXCEPTIONS)
   add_compile_options(-fexceptions)
   add_link_options(-fexceptions)
 endif()
-add_link_options("SHELL:-s ALLOW_MEMORY_GROWTH=1" "SHELL:-s INITIAL_MEMORY=33554432"
-  "SHELL:-s STACK_SIZE=1048576")
+add_link_options("SHELL:-s ALLOW_MEMORY_GROWTH=1" "SHELL:-s INITIAL_MEMORY=33554432")
