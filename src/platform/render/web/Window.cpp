@@ -62,7 +62,7 @@ bool Window::Open(const std::string&, int, int, std::string* error) {
   attrs.alpha = EM_FALSE;
   attrs.depth = EM_TRUE;
   attrs.antialias = EM_TRUE;
-  attrs.preserveDrawingBuffer = EM_TRUE;  // screenshots of the page read the last frame
+  attrs.preserveDrawingBuffer = EM_FALSE;  // no copy per frame; page screenshots see the composited frame
   attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
   g_context = emscripten_webgl_create_context(kCanvas, &attrs);
   if (g_context <= 0) {
