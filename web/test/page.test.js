@@ -229,7 +229,17 @@ async function main() {
       await tapToPlay(page);
       const s = await state(page);
       expect(coins(s) === before.coins, `coins ${coins(s)} after the reload, ${before.coins} before`);
-      expect(s.hud.CoinsText.text !== '0', 'the HUD shows no coins after the reload');
+      // Until Dorthy follows, each start replays the opening walk, and the coins show once it
+      // hands over to the forest.
+      fingers = new Fingers(await page.createCDPSession(), page);
+      await fingers.start(0, STICK.x, STICK.y);
+      for (let i = 1; i <= 5; ++i) await fingers.move(0, STICK.x, STICK.y - 0.02 * i);
+      await until(page, () => window.timberlane.state().trees.length > 0);
+      await fingers.end(0);
+      await until(page, () => window.timberlane.state().hud.CoinsText.text !== '0').catch(async () => {
+        const st = await state(page);
+        throw new Error(`the HUD shows ${st.hud.CoinsText.text} coins after the reload (store ${coins(st)})`);
+      });
     });
 
     await step('offline, the page plays from its cache', async () => {
