@@ -24,8 +24,9 @@ void OneFrame() {
 
 extern "C" {
 
-// The page's read-only state query, for tests: the same snapshot as the runner's
-// --dump-state, as JSON text valid until the next call.
+// The page's state query, for tests: the same snapshot as the runner's --dump-state (its
+// sounds and ad events are those since the previous query, as between two dumps), as JSON
+// text valid until the next call. It changes nothing the game reads.
 EMSCRIPTEN_KEEPALIVE const char* tl_state_json() {
   static std::string text;
   if (!g_loop) return "null";

@@ -1,7 +1,8 @@
 // The page end to end in the system's Chromium (headless, software WebGL): load, tap to
 // play, walk with the stick, chop by standing, sell with a second finger while the first
-// holds the stick, a page that is not blank, progress kept across a reload, pause on hide,
-// a second tab turned away, and play offline from the cache.
+// holds the stick, the other touch controls (pause, music, effects, the upgrade panel, a
+// rewarded video and its close), a page that is not blank, progress kept across a reload,
+// pause on hide, a second tab turned away, and play offline from the cache.
 //   node web/test/page.test.js [www folder]      TL_CHROMIUM=/path/to/chromium to choose one
 'use strict';
 const fs = require('fs');
@@ -83,6 +84,12 @@ const SELL = {x: 0.176, y: 0.925};
 const GEAR = {x: 0.898, y: 0.054};
 const MUSIC = {x: 0.355, y: 0.484};
 const RESUME = {x: 0.5, y: 0.583};
+const EFFECTS = {x: 0.644, y: 0.484};
+const AXE = {x: 0.822, y: 0.925};
+const UPGRADE = {x: 0.5, y: 0.5625};
+const POP_CLOSE = {x: 0.770, y: 0.395};
+const COIN_VIDEO = {x: 0.889, y: 0.375};
+const AD_CLOSE = {x: 0.889, y: 0.0625};
 
 async function openGame(browser, url) {
   const page = await browser.newPage();
@@ -185,6 +192,44 @@ async function main() {
       const after = muted(await state(page));
       expect(after.length === lines + 1, `one tap toggled the music ${after.length - lines} times`);
       await fingers.tap(5, RESUME);
+      await until(page, () => window.timberlane.state().timeScale > 0);
+    });
+
+    await step('the effects button on the pause screen toggles once per tap', async () => {
+      const fx = () => window.timberlane.state().log.filter((l) => /^IsFXSoundMuted /.test(l)).length;
+      await fingers.tap(3, GEAR);
+      await until(page, () => window.timberlane.state().timeScale === 0);
+      const lines = await page.evaluate(fx);
+      await fingers.tap(4, EFFECTS);
+      await until(page, (n, f) => window.timberlane.state().log.filter((l) => /^IsFXSoundMuted /.test(l)).length > n, lines);
+      const f = (await state(page)).frame;
+      await until(page, (f0) => window.timberlane.state().frame > f0 + 10, f);
+      expect((await page.evaluate(fx)) === lines + 1, 'one tap toggled the effects more than once');
+      await fingers.tap(5, RESUME);
+      await until(page, () => window.timberlane.state().timeScale > 0);
+    });
+
+    await step('AXE opens the upgrade panel, UPGRADE without the coins buys nothing, the × closes it', async () => {
+      const s0 = await state(page);
+      await fingers.tap(6, AXE);
+      await until(page, () => window.timberlane.state().objects.AxeUpgradePop === true);
+      await fingers.tap(7, UPGRADE);
+      const f = (await state(page)).frame;
+      await until(page, (f0) => window.timberlane.state().frame > f0 + 10, f);
+      const s1 = await state(page);
+      expect(coins(s1) === coins(s0), `the coins went from ${coins(s0)} to ${coins(s1)}`);
+      expect((s1.prefs.ints.AxeDamageLevel || 1) === (s0.prefs.ints.AxeDamageLevel || 1), 'an upgrade was bought');
+      await fingers.tap(8, POP_CLOSE);
+      await until(page, () => window.timberlane.state().objects.AxeUpgradePop === false);
+    });
+
+    await step('a rewarded video opens from its button, stops the game, and its × closes it', async () => {
+      const closed = () => window.timberlane.state().log.filter((l) => /RewardedAdClosed/.test(l)).length;
+      const before = await page.evaluate(closed);
+      await fingers.tap(9, COIN_VIDEO);
+      await until(page, () => window.timberlane.state().timeScale === 0);
+      await fingers.tap(10, AD_CLOSE);
+      await until(page, (n) => window.timberlane.state().log.filter((l) => /RewardedAdClosed/.test(l)).length > n, before);
       await until(page, () => window.timberlane.state().timeScale > 0);
     });
 
