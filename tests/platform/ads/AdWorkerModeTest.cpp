@@ -44,7 +44,14 @@ std::vector<Seen> Play(WorkMode mode) {
   return seen;
 }
 
+// Both modes where the platform has threads; the main loop alone where it has none.
+std::vector<WorkMode> Modes() {
+  if (DefaultWorkMode() == WorkMode::Thread) return {WorkMode::Thread, WorkMode::MainLoop};
+  return {WorkMode::MainLoop};
+}
+
 TEST(AdWorkerMode, MainLoopAndThreadRaiseTheSameEventsAtTheSameFrames) {
+  if (DefaultWorkMode() != WorkMode::Thread) GTEST_SKIP() << "no threads on this platform";
   const std::vector<Seen> threaded = Play(WorkMode::Thread);
   const std::vector<Seen> looped = Play(WorkMode::MainLoop);
   ASSERT_GT(threaded.size(), 20u);
@@ -58,7 +65,7 @@ TEST(AdWorkerMode, MainLoopAndThreadRaiseTheSameEventsAtTheSameFrames) {
 }
 
 TEST(AdWorkerMode, AskingWithNothingDueNeverWakesTheProvider) {
-  for (WorkMode mode : {WorkMode::Thread, WorkMode::MainLoop}) {
+  for (WorkMode mode : Modes()) {
     SCOPED_TRACE(mode == WorkMode::Thread ? "thread" : "main loop");
     SimulatedAdSettings settings;
     settings.loadLatency = 2;

@@ -55,6 +55,7 @@ TEST_F(WriterDir, BothModesKeepWhatTheyWereGiven) {
       {"main loop, stopped", WorkMode::MainLoop, false},
   };
   for (const Case& c : cases) {
+    if (c.mode == WorkMode::Thread && DefaultWorkMode() != WorkMode::Thread) continue;  // no threads here
     SCOPED_TRACE(c.what);
     fs::remove(Db());
     {
@@ -124,6 +125,7 @@ TEST_F(WriterDir, TheMainLoopsWorkPumpsTheWriterUntilItStops) {
 }
 
 TEST_F(WriterDir, ThreadModeCommitsNothingWhileIdle) {
+  if (DefaultWorkMode() != WorkMode::Thread) GTEST_SKIP() << "no threads on this platform";
   std::unordered_map<std::string, PrefsValue> loaded;
   PrefsWriter writer(Db(), milliseconds(1), WorkMode::Thread);
   ASSERT_TRUE(writer.Start(&loaded));
