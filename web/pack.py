@@ -44,7 +44,8 @@ def main(shell: pathlib.Path, www: pathlib.Path) -> int:
     print(f"  {'total':24} {sum(r[1] for r in rows) / 1024:9.1f} KB   {total / 1024:8.1f} KB gzip"
           f"  (limit {LIMIT / 1024:.0f} KB)")
     if total > LIMIT:
-        print("page: over the download limit", file=sys.stderr)
+        print(f"page: {total / 1024:.0f} KB gzip is over the download limit", file=sys.stderr)
+        return 1
     return 0
 
 
