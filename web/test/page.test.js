@@ -14,7 +14,7 @@ const png = require('./png.js');
 
 const www = path.resolve(process.argv[2] || path.join(__dirname, '../../build-web/www'));
 const shotPath = process.env.TL_WEB_SHOT || '';
-const WAIT = 120000;  // an upper bound for slow machines, never a measure of speed
+const WAIT = 300000;  // an upper bound for slow machines, never a measure of speed
 
 function findChromium() {
   if (process.env.TL_CHROMIUM) return process.env.TL_CHROMIUM;
