@@ -11,10 +11,12 @@ namespace tl {
 // What a finger did, as the screen reports it.
 enum class FingerPhase { Down, Move, Up, Cancel };
 
-// The desktop window with its GL ES 3 context (desktop GL 3.3 core where ES is missing),
-// vsync on, resizable, F11 for full screen. Sizes the scene should draw at are framebuffer
-// pixels, which differ from window units on high-DPI screens. Input arrives through the
-// callbacks during PollEvents; positions are framebuffer pixels from the bottom-left.
+// The window with its GL ES 3 context: on a desktop a GLFW window (desktop GL 3.3 core where
+// ES is missing), vsync on, resizable, F11 for full screen; in a browser the page's canvas
+// with WebGL 2 (render/desktop/Window.cpp, render/web/Window.cpp). Sizes the scene should
+// draw at are framebuffer pixels, which differ from window units on high-DPI screens. Input
+// arrives through the callbacks (during PollEvents on a desktop, between frames in a
+// browser); positions are framebuffer pixels from the bottom-left.
 class Window {
  public:
   Window() = default;
