@@ -233,6 +233,18 @@ async function main() {
       await until(page, () => window.timberlane.state().timeScale > 0);
     });
 
+    await step('a desktop browser plays with the mouse and the keyboard too', async () => {
+      await page.keyboard.press('Escape');  // Esc pauses, R resumes
+      await until(page, () => window.timberlane.state().timeScale === 0);
+      await page.keyboard.press('KeyR');
+      await until(page, () => window.timberlane.state().timeScale > 0);
+      const click = async (where) => { const p = await fingers.at(where.x, where.y); await page.mouse.click(p.x, p.y); };
+      await click(GEAR);
+      await until(page, () => window.timberlane.state().timeScale === 0);
+      await click(RESUME);
+      await until(page, () => window.timberlane.state().timeScale > 0);
+    });
+
     await step('a screenshot of the page shows the game, not a blank canvas', async () => {
       const shot = Buffer.from(await page.screenshot({type: 'png'}));
       if (shotPath) fs.writeFileSync(shotPath, shot);
