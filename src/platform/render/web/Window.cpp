@@ -40,8 +40,8 @@ int KeyCode(const char* code) {
   static const Named named[] = {
       {"Space", key::Space},     {"Escape", key::Escape},       {"Enter", key::Enter},
       {"NumpadEnter", key::Enter}, {"ArrowRight", key::Right},  {"ArrowLeft", key::Left},
-      {"ArrowDown", key::Down},  {"ArrowUp", key::Up},          {"F11", key::F11},
-  };
+      {"ArrowDown", key::Down},  {"ArrowUp", key::Up},
+  };  // F11 stays with the browser, whose own full screen it is
   for (const Named& n : named)
     if (std::strcmp(code, n.code) == 0) return n.key;
   return -1;
