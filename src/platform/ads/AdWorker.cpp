@@ -1,6 +1,7 @@
 #include "platform/ads/AdWorker.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -25,10 +26,14 @@ const char* AdEventName(AdEvent event) {
   return "?";
 }
 
-AdWorker::AdWorker(const SimulatedAdSettings& settings, Random rng)
-    : settings_(settings), rng_(rng), thread_([this] { Run(); }) {}
+AdWorker::AdWorker(const SimulatedAdSettings& settings, Random rng, WorkMode mode)
+    : mode_(mode), settings_(settings), rng_(rng),
+      nextDue_(std::numeric_limits<double>::infinity()) {
+  if (mode_ == WorkMode::Thread) thread_ = std::thread([this] { Run(); });
+}
 
 AdWorker::~AdWorker() {
+  if (!thread_.joinable()) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stop_ = true;
@@ -43,18 +48,54 @@ void AdWorker::Post(AdCommand command) {
     commands_.push_back(std::move(command));
     ++posted_;
   }
-  wake_.notify_one();
+  if (mode_ == WorkMode::Thread) wake_.notify_one();
+}
+
+uint64_t AdWorker::Wakes() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return wakes_;
+}
+
+double AdWorker::NextDue() const {
+  return scheduled_.empty() ? std::numeric_limits<double>::infinity() : scheduled_.front().due;
 }
 
 std::vector<AdDelivery> AdWorker::Advance(double now) {
   std::unique_lock<std::mutex> lock(mutex_);
+  // Nothing posted and nothing due: the provider's state cannot change, so it is not woken
+  // (the frame asks every frame; the provider has work a few times a minute).
+  if (commands_.empty() && now + kTimeSlack < nextDue_) {
+    std::vector<AdDelivery> out;
+    out.swap(raised_);
+    return out;
+  }
   commands_.push_back({AdCommand::Type::Tick, 0, AdKind::Interstitial, now, {}});
   const uint64_t target = ++posted_;
-  wake_.notify_one();
-  done_.wait(lock, [&] { return handled_ >= target; });
+  if (mode_ == WorkMode::MainLoop) {
+    std::vector<AdCommand> batch;
+    batch.swap(commands_);
+    lock.unlock();
+    HandleBatch(std::move(batch));
+    lock.lock();
+  } else {
+    wake_.notify_one();
+    done_.wait(lock, [&] { return handled_ >= target; });
+  }
   std::vector<AdDelivery> out;
   out.swap(raised_);
   return out;
+}
+
+void AdWorker::HandleBatch(std::vector<AdCommand> batch) {
+  for (const AdCommand& c : batch) Handle(c);
+  const double next = NextDue();
+  std::lock_guard<std::mutex> lock(mutex_);
+  raised_.insert(raised_.end(), std::make_move_iterator(outbox_.begin()),
+                 std::make_move_iterator(outbox_.end()));
+  outbox_.clear();
+  handled_ += batch.size();
+  nextDue_ = next;
+  ++wakes_;
 }
 
 void AdWorker::Run() {
@@ -65,12 +106,8 @@ void AdWorker::Run() {
     std::vector<AdCommand> batch;
     batch.swap(commands_);
     lock.unlock();
-    for (const AdCommand& c : batch) Handle(c);
+    HandleBatch(std::move(batch));
     lock.lock();
-    raised_.insert(raised_.end(), std::make_move_iterator(outbox_.begin()),
-                   std::make_move_iterator(outbox_.end()));
-    outbox_.clear();
-    handled_ += batch.size();
     done_.notify_all();
   }
 }

@@ -8,6 +8,7 @@
 
 #include "platform/ads/AdTypes.h"
 #include "platform/ads/SimulatedAdSettings.h"
+#include "platform/core/BackgroundWork.h"
 #include "platform/core/Random.h"
 
 namespace tl {
@@ -46,10 +47,12 @@ struct AdDelivery {
 
 // The provider's own thread, as a real ad network has: it decides every outcome (fill draws,
 // how a show ends) and raises events when they fall due. It never touches game state; what it
-// raises waits in a queue that the main thread takes with Advance.
+// raises waits in a queue that the main thread takes with Advance. The thread sleeps until a
+// command is posted or an event falls due. In main-loop mode there is no thread: Advance
+// handles the posted commands itself, in the same order, with the same outcomes.
 class AdWorker {
  public:
-  AdWorker(const SimulatedAdSettings& settings, Random rng);
+  AdWorker(const SimulatedAdSettings& settings, Random rng, WorkMode mode = DefaultWorkMode());
   ~AdWorker();
   AdWorker(const AdWorker&) = delete;
   AdWorker& operator=(const AdWorker&) = delete;
@@ -59,6 +62,8 @@ class AdWorker {
   // (a few microseconds of work, and it keeps runs reproducible), and returns the events
   // raised up to `now`, in order.
   std::vector<AdDelivery> Advance(double now);
+  WorkMode Mode() const { return mode_; }
+  uint64_t Wakes() const;  // batches the provider has handled: it ran only when woken for work
 
  private:
   void Run();
@@ -66,8 +71,12 @@ class AdWorker {
   void Schedule(double due, uint64_t ad, AdKind kind, AdEvent event, std::string message = {});
   void Cancel(uint64_t ad, std::initializer_list<AdEvent> events);
   void RaiseDue(double now);
+  void HandleBatch(std::vector<AdCommand> batch);  // the provider's side; publishes the results
+  double NextDue() const;  // of the provider's schedule; infinity when nothing is scheduled
 
-  // Touched by the worker thread only.
+  const WorkMode mode_;
+
+  // Touched by the provider's side only (its thread, or Advance in main-loop mode).
   SimulatedAdSettings settings_;
   Random rng_;
   std::vector<AdDelivery> scheduled_;  // by due time, then by order of scheduling
@@ -75,13 +84,15 @@ class AdWorker {
   uint64_t nextOrder_ = 1;
 
   // Shared, under mutex_.
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable done_;
   std::vector<AdCommand> commands_;
   std::vector<AdDelivery> raised_;
   uint64_t posted_ = 0;
   uint64_t handled_ = 0;
+  uint64_t wakes_ = 0;
+  double nextDue_;  // the earliest scheduled event, published after each batch
   bool stop_ = false;
 
   std::thread thread_;  // last: starts once everything above exists

@@ -82,12 +82,21 @@ void Input::ScriptTouch(TouchPhase phase, glm::vec2 position) {
     Log::Error("Input: scripted touch at a position that is not a number; ignored");
     return;
   }
+  QueueTouch(phase, position, kPointer);
+}
+
+void Input::FingerEvent(int finger, TouchPhase phase, glm::vec2 position) {
+  if (!Finite(position.x) || !Finite(position.y) || finger < 0) return;
+  QueueTouch(phase, position, finger);
+}
+
+void Input::QueueTouch(TouchPhase phase, glm::vec2 position, int source) {
   switch (phase) {
-    case TouchPhase::Began: touchEvents_.push_back({TouchEvent::Down, position}); break;
+    case TouchPhase::Began: touchEvents_.push_back({TouchEvent::Down, position, source}); break;
     case TouchPhase::Moved:
-    case TouchPhase::Stationary: touchEvents_.push_back({TouchEvent::Move, position}); break;
-    case TouchPhase::Ended: touchEvents_.push_back({TouchEvent::Up, position}); break;
-    case TouchPhase::Canceled: touchEvents_.push_back({TouchEvent::Cancel, position}); break;
+    case TouchPhase::Stationary: touchEvents_.push_back({TouchEvent::Move, position, source}); break;
+    case TouchPhase::Ended: touchEvents_.push_back({TouchEvent::Up, position, source}); break;
+    case TouchPhase::Canceled: touchEvents_.push_back({TouchEvent::Cancel, position, source}); break;
   }
   rawPointer_ = position;
 }
@@ -149,7 +158,8 @@ void Input::Unregister(const OnScreenButton* button) {
   buttons_.erase(std::remove_if(buttons_.begin(), buttons_.end(),
                                 [&](const Ref<OnScreenButton>& r) { return r.Get() == button; }),
                  buttons_.end());
-  if (touchButton_.Get() == button) touchButton_ = nullptr;
+  for (ActiveTouch& a : active_)
+    if (a.button.Get() == button) a.button = nullptr;
 }
 
 void Input::Register(OnScreenStick* stick) {
@@ -161,11 +171,15 @@ void Input::Unregister(const OnScreenStick* stick) {
   sticks_.erase(std::remove_if(sticks_.begin(), sticks_.end(),
                                [&](const Ref<OnScreenStick>& r) { return r.Get() == stick; }),
                 sticks_.end());
-  if (touchStick_.Get() == stick) touchStick_ = nullptr;
+  for (ActiveTouch& a : active_)
+    if (a.stick.Get() == stick) a.stick = nullptr;
 }
 
 bool Input::IsHeld(const OnScreenButton* button) const {
-  return button && touchButton_.Get() == button && GetButton(button->ButtonName());
+  if (!button || !GetButton(button->ButtonName())) return false;
+  for (const ActiveTouch& a : active_)
+    if (a.button.Get() == button) return true;
+  return false;
 }
 
 void Input::PruneControls() {
@@ -220,89 +234,118 @@ void Input::BeginFrame() {
   pointer_ = touches_.empty() ? rawPointer_ : touches_.front().position;
 }
 
+int Input::FreeTouchId() const {
+  // The lowest id no finger holds, as phones number them: one finger alone is always touch 0.
+  for (int id = 0;; ++id) {
+    bool used = false;
+    for (const ActiveTouch& a : active_) used = used || a.touch.id == id;
+    if (!used) return id;
+  }
+}
+
 void Input::AdvanceTouch() {
   // A touch that ended was reported for one frame; now it is gone.
-  if (!touches_.empty() && (touches_.front().phase == TouchPhase::Ended ||
-                            touches_.front().phase == TouchPhase::Canceled))
-    touches_.clear();
-
-  const glm::vec2 before = touches_.empty() ? glm::vec2(0) : touches_.front().position;
-  bool phaseSet = false;
-  size_t used = 0;
-  // A begin or an end takes a frame of its own, as a touch screen reports it: events after
-  // one wait for the next frame, so a click within one frame is still seen to begin and end.
-  while (used < touchEvents_.size() && !phaseSet) {
-    const TouchEvent& e = touchEvents_[used++];
-    if (touches_.empty()) {
-      if (e.kind != TouchEvent::Down) continue;  // a move or release with nothing pressed
-      Touch t;
-      t.id = 0;
-      t.phase = TouchPhase::Began;
-      t.position = e.position;
-      touches_.push_back(t);
-      phaseSet = true;
+  active_.erase(std::remove_if(active_.begin(), active_.end(),
+                               [](const ActiveTouch& a) {
+                                 return a.touch.phase == TouchPhase::Ended ||
+                                        a.touch.phase == TouchPhase::Canceled;
+                               }),
+                active_.end());
+  std::vector<glm::vec2> before;
+  for (const ActiveTouch& a : active_) before.push_back(a.touch.position);
+  std::vector<int> settled;  // sources whose phase this frame is decided
+  std::vector<int> began;
+  const auto has = [](const std::vector<int>& v, int s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+  };
+  std::vector<TouchEvent> later;
+  // A begin or an end takes a frame of its own, as a touch screen reports it: a finger's
+  // events after one wait for the next frame, so a click within one frame is still seen to
+  // begin and end. Each finger goes at its own pace.
+  for (const TouchEvent& e : touchEvents_) {
+    if (has(settled, e.source)) {
+      later.push_back(e);
       continue;
     }
-    Touch& t = touches_.front();
+    auto it = std::find_if(active_.begin(), active_.end(),
+                           [&](const ActiveTouch& a) { return a.source == e.source; });
+    if (it == active_.end()) {
+      if (e.kind != TouchEvent::Down) continue;  // a move or release with nothing pressed
+      ActiveTouch a;
+      a.source = e.source;
+      a.touch.id = FreeTouchId();
+      a.touch.phase = TouchPhase::Began;
+      a.touch.position = e.position;
+      active_.push_back(a);
+      settled.push_back(e.source);
+      began.push_back(e.source);
+      continue;
+    }
+    Touch& t = it->touch;
     switch (e.kind) {
       case TouchEvent::Down:
       case TouchEvent::Move: t.position = e.position; break;
       case TouchEvent::Up:
         t.position = e.position;
         t.phase = TouchPhase::Ended;
-        phaseSet = true;
+        settled.push_back(e.source);
         break;
       case TouchEvent::Cancel:
         t.phase = TouchPhase::Canceled;
-        phaseSet = true;
+        settled.push_back(e.source);
         break;
     }
   }
-  touchEvents_.erase(touchEvents_.begin(), touchEvents_.begin() + static_cast<long>(used));
+  touchEvents_.swap(later);
 
-  if (touches_.empty()) return;
-  Touch& t = touches_.front();
-  if (t.phase == TouchPhase::Began && phaseSet) {
-    t.deltaPosition = glm::vec2(0);
-    return;
+  touches_.clear();
+  for (size_t i = 0; i < active_.size(); ++i) {
+    ActiveTouch& a = active_[i];
+    Touch& t = a.touch;
+    if (has(began, a.source)) {
+      t.deltaPosition = glm::vec2(0);
+    } else {
+      t.deltaPosition = t.position - before[i];
+      if (!has(settled, a.source))
+        t.phase = t.deltaPosition == glm::vec2(0) ? TouchPhase::Stationary : TouchPhase::Moved;
+    }
+    touches_.push_back(t);
   }
-  t.deltaPosition = t.position - before;
-  if (!phaseSet) t.phase = t.deltaPosition == glm::vec2(0) ? TouchPhase::Stationary
-                                                           : TouchPhase::Moved;
 }
 
 void Input::RouteTouch() {
-  if (touches_.empty()) {
-    touchButton_ = nullptr;
-    if (OnScreenStick* s = touchStick_.Get()) s->Release();
-    touchStick_ = nullptr;
-    return;
-  }
-  const Touch& t = touches_.front();
-  if (t.phase == TouchPhase::Began) {
-    // Sticks claim their touches first: a drag that starts on the stick is never a press.
-    touchButton_ = nullptr;
-    touchStick_ = StickAt(t.position);
-    if (!touchStick_) {
-      // The topmost button takes the touch even when it cannot press, so nothing beneath it
-      // is pressed through it.
-      OnScreenButton* b = ButtonAt(t.position);
-      if (b && b->AcceptsPress()) {
-        touchButton_ = b;
-        pendingPresses_.push_back(b->ButtonName());
+  for (ActiveTouch& a : active_) {
+    const Touch& t = a.touch;
+    if (t.phase == TouchPhase::Began) {
+      // Sticks claim their touches first: a drag that starts on the stick is never a press.
+      // A stick another finger holds stays with that finger.
+      a.button = nullptr;
+      OnScreenStick* stick = StickAt(t.position);
+      const bool held = std::any_of(active_.begin(), active_.end(), [&](const ActiveTouch& o) {
+        return &o != &a && stick && o.stick.Get() == stick;
+      });
+      a.stick = held ? nullptr : stick;
+      if (!stick) {
+        // The topmost button takes the touch even when it cannot press, so nothing beneath it
+        // is pressed through it.
+        OnScreenButton* b = ButtonAt(t.position);
+        if (b && b->AcceptsPress()) {
+          a.button = b;
+          pendingPresses_.push_back(b->ButtonName());
+        }
       }
     }
-  }
-  const bool lifted = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-  if (OnScreenStick* s = touchStick_.Get()) {
-    if (lifted || !s->IsActiveAndEnabled())
-      s->Release();
-    else
-      s->Drag(t.position);
-  }
-  if (lifted) {
-    touchButton_ = nullptr;
-    touchStick_ = nullptr;
+    const bool lifted = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    if (OnScreenStick* s = a.stick.Get()) {
+      if (lifted || !s->IsActiveAndEnabled())
+        s->Release();
+      else
+        s->Drag(t.position);
+    }
+    if (lifted) {
+      a.button = nullptr;
+      a.stick = nullptr;
+    }
   }
 }
 
@@ -328,8 +371,9 @@ void Input::CollectButtons() {
     if (tapKeys_.count(key) && !TapWouldPress(it->second)) continue;
     held_.insert(it->second);
   }
-  if (OnScreenButton* b = touchButton_.Get())
-    if (b->IsActiveAndEnabled()) held_.insert(b->ButtonName());
+  for (const ActiveTouch& a : active_)
+    if (OnScreenButton* b = a.button.Get())
+      if (b->IsActiveAndEnabled()) held_.insert(b->ButtonName());
   for (const auto& r : buttons_)
     if (OnScreenButton* b = r.Get()) b->ShowHeld(IsHeld(b));
 }

@@ -54,6 +54,8 @@ class Input : public SceneSystem {
   void ScriptSetAxis(const std::string& name, float value);  // held until changed
   void ScriptPress(const std::string& name);                 // pressed in the next frame
   void ScriptTouch(TouchPhase phase, glm::vec2 position);    // drives touch 0
+  // A finger of a real touch screen, by the screen's id for it; several at once work.
+  void FingerEvent(int finger, TouchPhase phase, glm::vec2 position);
 
   // Desktop input. Keys are GLFW key codes.
   void KeyEvent(int glfwKey, bool down);
@@ -75,11 +77,22 @@ class Input : public SceneSystem {
   static constexpr float kGamepadDeadZone = 0.15f;
 
  private:
+  static constexpr int kPointer = -1;  // the mouse and scripts: one touch between them
   struct TouchEvent {
     enum Kind { Down, Move, Up, Cancel } kind;
     glm::vec2 position;
+    int source = kPointer;  // kPointer, or a finger's id
+  };
+  // A touch on the screen and the control it went to.
+  struct ActiveTouch {
+    int source = kPointer;
+    Touch touch;
+    Ref<OnScreenButton> button;
+    Ref<OnScreenStick> stick;
   };
 
+  void QueueTouch(TouchPhase phase, glm::vec2 position, int source);
+  int FreeTouchId() const;
   void AdvanceTouch();
   void RouteTouch();
   void CollectButtons();
@@ -103,11 +116,10 @@ class Input : public SceneSystem {
   glm::vec2 gamepad_{0};
   bool mouseDown_ = false;
 
-  // On-screen controls and the one that owns the current touch.
+  // On-screen controls, and the touches with the control each one owns.
   std::vector<Ref<OnScreenButton>> buttons_;
   std::vector<Ref<OnScreenStick>> sticks_;
-  Ref<OnScreenButton> touchButton_;
-  Ref<OnScreenStick> touchStick_;
+  std::vector<ActiveTouch> active_;
 
   // The snapshot of this frame.
   std::vector<Touch> touches_;

@@ -6,16 +6,35 @@
 
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsDatabase.h"
+#include "platform/prefs/SaveVolume.h"
 
 namespace tl {
 
-PrefsWriter::PrefsWriter(std::string path, std::chrono::milliseconds interval)
-    : path_(std::move(path)), interval_(interval) {}
+PrefsWriter::PrefsWriter(std::string path, std::chrono::milliseconds interval, WorkMode mode)
+    : path_(std::move(path)), interval_(interval), mode_(mode) {}
 
 PrefsWriter::~PrefsWriter() { Stop(); }
 
 bool PrefsWriter::Start(std::unordered_map<std::string, PrefsValue>* loaded) {
-  if (thread_.joinable()) return false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (running_ || thread_.joinable()) return false;
+  }
+  if (mode_ == WorkMode::MainLoop) {
+    db_ = std::make_unique<PrefsDatabase>();
+    if (!db_->Open(path_, loaded)) {
+      openError_ = db_->Reported() ? std::string() : db_->LastError();
+      db_.reset();
+      return false;
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      running_ = true;
+      stop_ = false;
+    }
+    pumpTask_ = MainLoopWork::Add([this] { Pump(Clock::now()); });
+    return true;
+  }
   std::promise<bool> opened;
   std::future<bool> result = opened.get_future();
   {
@@ -31,26 +50,94 @@ bool PrefsWriter::Start(std::unordered_map<std::string, PrefsValue>* loaded) {
 }
 
 void PrefsWriter::Put(const std::string& key, PrefsValue value) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  pending_.values[key] = value;
+  bool wasEmpty = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    wasEmpty = pending_.Empty();
+    pending_.values[key] = value;
+  }
+  // Only the first change of a batch wakes the writer: it sleeps while nothing is pending.
+  if (wasEmpty && mode_ == WorkMode::Thread) wake_.notify_one();
 }
 
 void PrefsWriter::DeleteAll() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  pending_.values.clear();
-  pending_.deleteAll = true;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pending_.values.clear();
+    pending_.deleteAll = true;
+  }
+  if (mode_ == WorkMode::Thread) wake_.notify_one();
 }
 
 void PrefsWriter::Commit(PrefsBatch frame) {
+  bool wasEmpty = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    wasEmpty = pending_.Empty();
+    if (frame.deleteAll) {
+      pending_ = std::move(frame);  // everything pending before the wipe is moot
+    } else {
+      for (auto& entry : frame.values) pending_.values[entry.first] = entry.second;
+    }
+  }
+  if (wasEmpty && mode_ == WorkMode::Thread) wake_.notify_one();
+}
+
+std::uint64_t PrefsWriter::Commits() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (frame.deleteAll) {
-    pending_ = std::move(frame);  // everything pending before the wipe is moot
+  return commits_;
+}
+
+void PrefsWriter::WriteBatch(PrefsBatch batch, bool stopping) {
+  if (batch.Empty()) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++commits_;
+  }
+  if (db_->Write(batch)) {
+    if (failing_) Log::Write(fmt::format("prefs: writing {} works again", path_));
+    failing_ = false;
+    SaveVolume::Persist();
     return;
   }
-  for (auto& entry : frame.values) pending_.values[entry.first] = entry.second;
+  if (stopping) {
+    Log::Error(fmt::format("prefs: writing {} failed ({}); the last changes are lost", path_,
+                           db_->LastError()));
+  } else if (!failing_) {
+    // One line per run of failures, not one a second while the disk stays full.
+    Log::Error(fmt::format("prefs: writing {} failed ({}); retrying in the background", path_,
+                           db_->LastError()));
+  }
+  failing_ = true;
+  if (!stopping) Requeue(std::move(batch));
+}
+
+void PrefsWriter::Pump(Clock::time_point now) {
+  if (mode_ != WorkMode::MainLoop || !db_) return;
+  if (lastCommit_ != Clock::time_point{} && now - lastCommit_ < interval_) return;
+  PrefsBatch batch;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (pending_.Empty()) return;
+    std::swap(batch, pending_);
+  }
+  lastCommit_ = now;
+  WriteBatch(std::move(batch), false);
 }
 
 void PrefsWriter::Flush() {
+  if (mode_ == WorkMode::MainLoop) {
+    if (!db_) return;
+    PrefsBatch batch;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      std::swap(batch, pending_);
+    }
+    WriteBatch(std::move(batch), false);
+    db_->Checkpoint();
+    SaveVolume::Persist();
+    return;
+  }
   std::unique_lock<std::mutex> lock(mutex_);
   if (!running_) return;
   const std::uint64_t ticket = ++flushRequested_;
@@ -59,6 +146,22 @@ void PrefsWriter::Flush() {
 }
 
 void PrefsWriter::Stop() {
+  if (mode_ == WorkMode::MainLoop) {
+    if (!db_) return;
+    MainLoopWork::Remove(pumpTask_);
+    PrefsBatch batch;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      std::swap(batch, pending_);
+      running_ = false;
+    }
+    WriteBatch(std::move(batch), true);
+    db_->Checkpoint();
+    db_->Close();
+    db_.reset();
+    SaveVolume::Persist();
+    return;
+  }
   if (!thread_.joinable()) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -70,9 +173,10 @@ void PrefsWriter::Stop() {
 
 void PrefsWriter::Run(std::promise<bool> opened,
                       std::unordered_map<std::string, PrefsValue>* loaded) {
-  PrefsDatabase db;
-  if (!db.Open(path_, loaded)) {
-    openError_ = db.Reported() ? std::string() : db.LastError();
+  db_ = std::make_unique<PrefsDatabase>();
+  if (!db_->Open(path_, loaded)) {
+    openError_ = db_->Reported() ? std::string() : db_->LastError();
+    db_.reset();
     {
       std::lock_guard<std::mutex> lock(mutex_);
       running_ = false;
@@ -82,7 +186,6 @@ void PrefsWriter::Run(std::promise<bool> opened,
   }
   opened.set_value(true);
 
-  bool failing = false;
   for (;;) {
     PrefsBatch batch;
     std::uint64_t ticket = 0;
@@ -90,31 +193,19 @@ void PrefsWriter::Run(std::promise<bool> opened,
     bool flushing = false;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait_for(lock, interval_, [&] { return stop_ || flushRequested_ != flushDone_; });
+      const auto urgent = [&] { return stop_ || flushRequested_ != flushDone_; };
+      // Asleep until there is something to write; then the rest of the interval since the
+      // last commit gathers the frames that follow into the same transaction.
+      wake_.wait(lock, [&] { return urgent() || !pending_.Empty(); });
+      if (!urgent()) wake_.wait_until(lock, lastCommit_ + interval_, urgent);
       std::swap(batch, pending_);
       ticket = flushRequested_;
       flushing = ticket != flushDone_;
       stopping = stop_;
     }
-
-    if (!batch.Empty()) {
-      if (db.Write(batch)) {
-        if (failing) Log::Write(fmt::format("prefs: writing {} works again", path_));
-        failing = false;
-      } else {
-        if (stopping) {
-          Log::Error(fmt::format("prefs: writing {} failed ({}); the last changes are lost",
-                                 path_, db.LastError()));
-        } else if (!failing) {
-          // One line per run of failures, not one a second while the disk stays full.
-          Log::Error(fmt::format("prefs: writing {} failed ({}); retrying in the background",
-                                 path_, db.LastError()));
-        }
-        failing = true;
-        if (!stopping) Requeue(std::move(batch));
-      }
-    }
-    if (flushing || stopping) db.Checkpoint();
+    if (!batch.Empty()) lastCommit_ = Clock::now();
+    WriteBatch(std::move(batch), stopping);
+    if (flushing || stopping) db_->Checkpoint();
 
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -124,7 +215,8 @@ void PrefsWriter::Run(std::promise<bool> opened,
     flushed_.notify_all();
     if (stopping) break;
   }
-  db.Close();
+  db_->Close();
+  db_.reset();
 }
 
 void PrefsWriter::Requeue(PrefsBatch failed) {

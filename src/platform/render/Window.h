@@ -8,10 +8,15 @@ struct GLFWwindow;
 
 namespace tl {
 
-// The desktop window with its GL ES 3 context (desktop GL 3.3 core where ES is missing),
-// vsync on, resizable, F11 for full screen. Sizes the scene should draw at are framebuffer
-// pixels, which differ from window units on high-DPI screens. Input arrives through the
-// callbacks during PollEvents; positions are framebuffer pixels from the bottom-left.
+// What a finger did, as the screen reports it.
+enum class FingerPhase { Down, Move, Up, Cancel };
+
+// The window with its GL ES 3 context: on a desktop a GLFW window (desktop GL 3.3 core where
+// ES is missing), vsync on, resizable, F11 for full screen; in a browser the page's canvas
+// with WebGL 2 (render/desktop/Window.cpp, render/web/Window.cpp). Sizes the scene should
+// draw at are framebuffer pixels, which differ from window units on high-DPI screens. Input
+// arrives through the callbacks (during PollEvents on a desktop, between frames in a
+// browser); positions are framebuffer pixels from the bottom-left.
 class Window {
  public:
   Window() = default;
@@ -55,6 +60,8 @@ class Window {
   std::function<void(bool iconified)> onIconify;
   std::function<void()> onCloseRequest;
   std::function<void(glm::ivec2 pixels)> onFramebufferResize;
+  // Real touch screens: one call per finger that changed, with the screen's id for it.
+  std::function<void(int finger, FingerPhase phase, glm::vec2 pixels)> onFinger;
 
  private:
   static void InstallCallbacks(GLFWwindow* w);
@@ -63,6 +70,7 @@ class Window {
   GLFWwindow* window_ = nullptr;
   bool fullscreen_ = false;
   glm::ivec2 windowedPos_{0}, windowedSize_{540, 960};
+  glm::ivec2 framebuffer_{0};  // where the platform sizes the drawing surface itself
   unsigned char gamepadButtons_[15] = {};
   bool gamepadSeen_ = false;
   std::string description_;

@@ -1,0 +1,7 @@
+#include "platform/prefs/SaveVolume.h"
+
+namespace tl {
+
+void SaveVolume::Persist() {}
+
+}  // namespace tl
