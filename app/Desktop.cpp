@@ -60,12 +60,20 @@ int RunDesktop(const Options& options) {
   }
   tl::Scene& scene = session.GetScene();
   tl::Input& input = *session.Built().input;
-  window.onKey = [&](int key, bool down) { input.KeyEvent(key, down); };
+  // In the demo (--autoplay) any real key, click or stick push hands the game to the player.
+  window.onKey = [&](int key, bool down) {
+    if (down) session.TakeOverFromBot();
+    input.KeyEvent(key, down);
+  };
   window.onMouseButton = [&](int button, bool down) {
+    if (down) session.TakeOverFromBot();
     if (button == 0) input.MouseButton(down);
   };
   window.onCursor = [&](glm::vec2 p) { input.MouseMove(p); };
-  window.onGamepadStick = [&](glm::vec2 s) { input.GamepadAxes(s.x, s.y); };
+  window.onGamepadStick = [&](glm::vec2 s) {
+    if (glm::length(s) > tl::Input::kGamepadDeadZone) session.TakeOverFromBot();
+    input.GamepadAxes(s.x, s.y);
+  };
   window.onFramebufferResize = [&](glm::ivec2 size) {
     scene.SetScreenSize(size);
     tl::UiCanvas::LayoutAll(scene);
@@ -104,6 +112,10 @@ int RunDesktop(const Options& options) {
       if (dt > 0.1f) dt = 0.1f;  // after a stall, do not leap
     }
     session.Step(dt);
+    if (session.InvariantBroken()) {
+      code = 3;
+      break;
+    }
     renderer.Render(scene);
     const bool lastFrame = options.frames >= 0 && f + 1 == options.frames;
     if (lastFrame && !options.screenshot.empty() &&

@@ -46,13 +46,24 @@ bool GameSession::Start(const Options& options, tl::AudioBackend audio, std::str
   if (!content::BuildScene(*scene_, config, build, built_, error)) return false;
   content::MapDesktopKeys(*built_.input);
   scene_->Begin();
+  if (options.autoplay) bot_ = std::make_unique<game::Autoplayer>(options.autoplaySeed);
+  if (options.checkInvariants) checker_ = std::make_unique<game::InvariantChecker>();
   return true;
 }
 
 void GameSession::Step(float dt) {
+  if (bot_) bot_->Feed(*scene_, *built_.input);
   built_.input->BeginFrame();
   scene_->Step(dt);
   FollowAdvertisement();
+  if (checker_) checker_->Check(*scene_);
+}
+
+void GameSession::TakeOverFromBot() {
+  if (!bot_) return;
+  bot_->Release(*built_.input);
+  bot_.reset();
+  tl::Log::Write("autoplay: the player takes over");
 }
 
 void GameSession::FollowAdvertisement() {

@@ -32,6 +32,19 @@ void Apply(const ScriptEvent& e, tl::Input& input) {
   }
 }
 
+// The bot's own account of the run, beside the game's state in each snapshot.
+nlohmann::json WithBot(nlohmann::json snapshot, GameSession& session) {
+  if (const game::Autoplayer* bot = session.Bot()) {
+    const game::Autoplayer::Tally& t = bot->Done();
+    snapshot["autoplay"] = {{"doing", bot->Doing()},       {"sales", t.sales},
+                            {"upgrades", t.upgrades},      {"pauses", t.pauses},
+                            {"videos", t.videos},          {"adsClosed", t.adsClosed},
+                            {"taps", t.taps},              {"swipes", t.swipes},
+                            {"cavesRainbow", t.cavesRainbow}, {"cavesGrass", t.cavesGrass}};
+  }
+  return snapshot;
+}
+
 }  // namespace
 
 int RunHeadless(const Options& options) {
@@ -69,20 +82,21 @@ int RunHeadless(const Options& options) {
   for (long f = 0; f < frames; ++f) {
     for (; next < script.size() && script[next].frame <= f; ++next) {
       if (script[next].kind == ScriptEvent::Kind::Dump) {
-        if (dump) dump << dumper.Snapshot(script[next].name).dump() << "\n";
+        if (dump) dump << WithBot(dumper.Snapshot(script[next].name), session).dump() << "\n";
       } else {
         Apply(script[next], *session.Built().input);
       }
     }
     session.Step(options.dt);
     if (!shot) tl::Gui::RunPass(session.GetScene());  // the renderer runs it when drawing
+    if (session.InvariantBroken()) break;  // the checker has logged the line
   }
-  int code = 0;
+  int code = session.InvariantBroken() ? 3 : 0;
   if (shot && !shot->Capture(session.GetScene(), options.screenshot, error)) {
     std::fprintf(stderr, "timberlane: %s\n", error.c_str());
     code = 1;
   }
-  if (dump) dump << dumper.Snapshot("final").dump() << "\n";
+  if (dump) dump << WithBot(dumper.Snapshot("final"), session).dump() << "\n";
   if (!options.prefsExport.empty()) {
     std::ofstream out(options.prefsExport);
     if (!out) {

@@ -33,6 +33,10 @@ const char* UsageText() {
          "  --screenshot FILE     write the last frame as a PNG\n"
          "  --size WxH            screen size in pixels (default 540x960)\n"
          "  --content DIR         folder of scene.json (default: the game's content folder)\n"
+         "  --autoplay[=SEED]     the built-in player plays (SEED defaults to --seed); in the\n"
+         "                        window any key or touch takes over\n"
+         "  --check-invariants    check the game's invariants every frame; a broken one is\n"
+         "                        logged and the run exits with status 3\n"
          "  --help                this text\n";
 }
 
@@ -104,6 +108,22 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (!value(o.dumpState)) return false;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return false;
+    } else if (a == "--autoplay" || a.rfind("--autoplay=", 0) == 0) {
+      o.autoplay = true;
+      if (a.size() > 10) {
+        v = a.substr(11);
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long long s = std::strtoull(v.c_str(), &end, 10);
+        if (v.empty() || errno || *end || v[0] == '-') {
+          error = "--autoplay: expected a whole number from 0 as its seed, got '" + v + "'";
+          return false;
+        }
+        o.autoplaySeed = s;
+        o.autoplaySeedGiven = true;
+      }
+    } else if (a == "--check-invariants") {
+      o.checkInvariants = true;
     } else if (a == "--content") {
       if (!value(o.contentDir)) return false;
     } else {
@@ -111,5 +131,6 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       return false;
     }
   }
+  if (o.autoplay && !o.autoplaySeedGiven) o.autoplaySeed = o.seed;
   return true;
 }

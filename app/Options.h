@@ -18,6 +18,10 @@ struct Options {
   std::string contentDir;
   int width = 540;
   int height = 960;
+  bool autoplay = false;     // the built-in player plays (the window's demo)
+  uint64_t autoplaySeed = 1; // its own seed; defaults to --seed
+  bool autoplaySeedGiven = false;
+  bool checkInvariants = false;  // check the game's invariants every frame
 };
 
 // Parses argv. On an unknown option or a bad value returns false with a message.
