@@ -259,7 +259,7 @@ void Autoplayer::TapTrees(const View& v) {
   float best = 1e9f;
   for (const View::TreeSeen& t : v.trees) {
     const float ahead = t.position.z - v.player.z;
-    if (ahead < 0.5f || ahead > 14) continue;
+    if (ahead < 3 || ahead > 14) continue;  // the tool already reaches the nearest ones
     const float d = ahead + std::fabs(t.position.x - v.player.x);
     if (d < best) {
       best = d;
@@ -291,6 +291,7 @@ void Autoplayer::Move(const View& v) {
       goRainbow_ = (tally_.cavesRainbow + tally_.cavesGrass == 0) ? rng_.Range(0, 2) == 0
                                                                  : !wentRainbowLast_;
     }
+    caveWaiting_ = true;
     const glm::vec3 entrance = goRainbow_ ? v.rainbowCave : v.grassCave;
     if (entrance.z - p.z < 40 && entrance.z - p.z > -3) {
       laneX_ = entrance.x;
@@ -298,9 +299,10 @@ void Autoplayer::Move(const View& v) {
     }
   }
   // Coming out of the cave into a land counts once; the choice there sets the next turn.
-  if (v.inSpecialLand && !wasInSpecialLand_) {
+  if (v.inSpecialLand && !wasInSpecialLand_ && caveWaiting_) {
     wentRainbowLast_ = gm.IsInRainbowLand;
     ++(gm.IsInRainbowLand ? tally_.cavesRainbow : tally_.cavesGrass);
+    caveWaiting_ = false;
   }
   wasInSpecialLand_ = v.inSpecialLand;
 

@@ -77,6 +77,7 @@ class Autoplayer {
   bool goRainbow_ = false;
   bool awakeAsked_ = false;
   bool wasInSpecialLand_ = false;
+  bool caveWaiting_ = false;  // a cave has stood ahead since the last land
 };
 
 }  // namespace game
