@@ -59,15 +59,15 @@ bool InvariantChecker::Check(tl::Scene& scene) {
   });
   if (!badObject.empty()) return Fail(frame, "object '" + badObject + "' stands at a position that is not a number");
 
-  if (scene.ObjectCount() > kMaxObjects)
-    return Fail(frame, Num(static_cast<double>(scene.ObjectCount())) + " objects in the scene, above the bound of " +
-                           Num(static_cast<double>(kMaxObjects)));
-  if (scene.RunningRoutines() > kMaxRoutines)
-    return Fail(frame, Num(static_cast<double>(scene.RunningRoutines())) + " timed routines running, above the bound of " +
-                           Num(static_cast<double>(kMaxRoutines)));
-  if (scene.PendingInvokes() > kMaxInvokes)
-    return Fail(frame, Num(static_cast<double>(scene.PendingInvokes())) + " delayed calls pending, above the bound of " +
-                           Num(static_cast<double>(kMaxInvokes)));
+  const auto over = [&](size_t count, size_t bound, const char* what) {
+    return Fail(frame, Num(static_cast<double>(count)) + " " + what + ", above the bound of " +
+                           Num(static_cast<double>(bound)));
+  };
+  if (scene.ObjectCount() > limits_.objects) return over(scene.ObjectCount(), limits_.objects, "objects in the scene");
+  if (scene.RunningRoutines() > limits_.routines)
+    return over(scene.RunningRoutines(), limits_.routines, "timed routines running");
+  if (scene.PendingInvokes() > limits_.invokes)
+    return over(scene.PendingInvokes(), limits_.invokes, "delayed calls pending");
 
   // The time scale: a pause and an ad hold it at 0; once both are gone it must be 1 again. One
   // frame of grace, since the ad's closing handlers run in the frame after it leaves the screen.

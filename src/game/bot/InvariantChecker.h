@@ -22,9 +22,13 @@ class InvariantChecker {
  public:
   // Bounds far above anything play produces (a full forest plus a flight's coin trail is a
   // few thousand objects); crossing one means something is made and never removed.
-  static constexpr size_t kMaxObjects = 40000;
-  static constexpr size_t kMaxRoutines = 5000;
-  static constexpr size_t kMaxInvokes = 5000;
+  struct Limits {
+    size_t objects = 40000;
+    size_t routines = 5000;
+    size_t invokes = 5000;
+  };
+  InvariantChecker() = default;
+  explicit InvariantChecker(Limits limits) : limits_(limits) {}
 
   // Checks the frame just stepped. False on the first broken invariant; Failure() says which.
   bool Check(tl::Scene& scene);
@@ -40,6 +44,7 @@ class InvariantChecker {
   bool Fail(long frame, const std::string& what);
   bool CheckStock(tl::Scene& scene, long frame, float playerZ);
 
+  Limits limits_;
   std::string failure_;
   bool started_ = false;
   int coins_ = 0;
