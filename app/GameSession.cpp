@@ -7,6 +7,7 @@
 
 #include "content/KeyMap.h"
 #include "content/SceneConfig.h"
+#include "game/core/GameManager.h"
 #include "platform/ads/SimulatedAdService.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -74,7 +75,11 @@ void GameSession::FollowAdvertisement() {
     scaleBeforeAd_ = scene_->GetTime().scale;
     scene_->SetTimeScale(0);
   } else if (!showing && adShowing_ && !adWasVideo_) {
-    scene_->SetTimeScale(scaleBeforeAd_);
+    // Only the stillness the advertisement brought is given back: a pause the player took
+    // meanwhile holds until the pause screen is closed.
+    game::GameManager* gm = built_.gameManager;
+    const bool paused = gm && gm->PauseScreen.Live() && gm->PauseScreen->ActiveSelf();
+    if (!paused) scene_->SetTimeScale(scaleBeforeAd_);
   }
   adShowing_ = showing;
 }

@@ -91,7 +91,10 @@ std::shared_ptr<tl::AnimatorController> PlayerController() {
   chop.Curve("lean").AddKey(0, 0).AddKey(0.15f, -8).AddKey(0.26f, 14).AddKey(0.5f, 0);
   chop.Curve("armL").AddKey(0, 0).AddKey(0.26f, -30).AddKey(0.5f, 0);
 
+  // The spin is played from its start every frame while it runs, so its event sits at the
+  // first instant: any later one would never be reached. The spin's end switches the tool off.
   tl::AnimState& spin = c->AddState("Spin", 0.3f, false);
+  spin.AddEvent(0, "ActionStarted");
   spin.Curve("armR").AddKey(0, -90).AddKey(0.3f, -90);
   spin.Curve("armL").AddKey(0, -90).AddKey(0.3f, -90);
   spin.Curve("armRz").AddKey(0, 80).AddKey(0.3f, 80);

@@ -1,5 +1,6 @@
 #include "game/bonuses/BonusClock.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/chopping/PlayerAnimaterScript.h"
@@ -11,12 +12,12 @@
 
 namespace game::clock {
 
-std::string Text(float remaining, bool padSeconds) {
-  const int m = static_cast<int>(std::floor(remaining / 60.0f));
-  const int s = static_cast<int>(std::ceil(std::fmod(remaining, 60.0f)));
-  std::string out = (m <= 9 ? "0" : "") + std::to_string(m);
-  out += (padSeconds && s <= 9) ? ":0" : ":";
-  return out + std::to_string(s);
+std::string Text(float remaining) {
+  // Rounded up as a whole before it is split: splitting first would read 59.5 s as "00:60".
+  const double up = std::ceil(static_cast<double>(remaining));
+  const long long total = std::isfinite(up) && up > 0 ? static_cast<long long>(std::min(up, 1e12)) : 0;
+  const long long m = total / 60, s = total % 60;
+  return (m <= 9 ? "0" : "") + std::to_string(m) + (s <= 9 ? ":0" : ":") + std::to_string(s);
 }
 
 void ShowSawTools(bool sawOn) {

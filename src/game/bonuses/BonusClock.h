@@ -9,8 +9,8 @@ namespace game {
 // Helpers of the timed bonus clocks shared by every clock routine.
 namespace clock {
 
-// "MM:SS" as the clocks show it; speed clocks leave the seconds unpadded ("00:9").
-std::string Text(float remaining, bool padSeconds);
+// "MM:SS" of the seconds left rounded up, two digits each: 60 s read "01:00", 59 s "00:59".
+std::string Text(float remaining);
 // Flies the clock's icon from the felled bonus tree's screen point into its holder.
 // holderIndex is the clock object's child that holds the icon; firstMove the seconds of the
 // first hop; toolSwitch also switches the player's tool models for the electric saw.

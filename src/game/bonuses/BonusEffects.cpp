@@ -57,6 +57,10 @@ tl::Ref<tl::UiText> GameManager::ClockLabel(int bonusIndex) const {
 }
 
 tl::Routine GameManager::ClockRoutine(tl::Ref<tl::UiText> Text, float seconds, ClockSpec spec) {
+  const tl::UiText* label = Text.Get();
+  const unsigned run = label ? ++clockRuns_[label] : 0;
+  // Still the latest grant on this clock? A newer one counts its own time and ends the bonus.
+  auto latest = [this, label, run] { return !label || clockRuns_[label] == run; };
   if (SceneObject* c = ClockObject(Text)) {
     c->SetActive(true);
     clock::LaunchIcon(*c, spec.holder, spec.firstMove, spec.toolSwitch);
@@ -64,10 +68,13 @@ tl::Routine GameManager::ClockRoutine(tl::Ref<tl::UiText> Text, float seconds, C
   if (spec.afterLaunch) spec.afterLaunch();
   float remaining = seconds;
   while (remaining > 0 && (!spec.keepGoing || spec.keepGoing())) {
-    if (Text) Text->SetText(clock::Text(remaining, spec.padSeconds));
+    if (!latest()) co_return;
+    if (Text) Text->SetText(clock::Text(remaining));
     remaining -= GetTime().delta;
     co_await tl::WaitFrame{};
   }
+  if (!latest()) co_return;
+  if (label) clockRuns_.erase(label);
   if (spec.beforeHide) spec.beforeHide();
   if (SceneObject* c = ClockObject(Text)) c->SetActive(false);
   if (spec.afterHide) spec.afterHide();
@@ -77,7 +84,6 @@ tl::Routine GameManager::SpeedBonusRutine(int bonusIndex, float cutSpeed) {
   co_await tl::WaitFrame{};
   const size_t i = static_cast<size_t>(bonusIndex);
   ClockSpec spec;
-  spec.padSeconds = false;
   spec.afterLaunch = [cutSpeed] {
     if (CharacterAction* a = Action()) a->CutSpeed = cutSpeed;
   };

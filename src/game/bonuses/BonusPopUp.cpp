@@ -9,6 +9,9 @@ namespace game {
 void GameManager::PopBonus(int index) {
   SceneObject* pop = BonusPopUp.Get();
   if (!pop) return;
+  // The tweens of the pop-up before (perhaps held still by a video) would fade and hide this
+  // one on their own time.
+  tl::Tween::Stop(*pop);
   pop->SetActive(true);
   if (auto* g = pop->Get<tl::UiGroup>()) g->SetAlpha(1);
   pop->SetLocalScale({0, 0, 0});

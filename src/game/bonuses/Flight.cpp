@@ -77,7 +77,7 @@ tl::Routine GameManager::DisableFly(tl::Ref<tl::UiText> Text, int lastTime) {
   }
   float remaining = static_cast<float>(lastTime);
   while (remaining > 0) {
-    if (Text) Text->SetText(clock::Text(remaining, true));
+    if (Text) Text->SetText(clock::Text(remaining));
     remaining -= GetTime().delta;
     co_await tl::WaitFrame{};
   }

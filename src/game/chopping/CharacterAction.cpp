@@ -72,16 +72,23 @@ void CharacterAction::GroundStep() {
   p.y = Lerp(p.y, 0, 10 * GetTime().delta);
   self.SetPosition(p);
 
+  // The spin restarts its animation every frame, so it ends the way a swing ends only here,
+  // in the first frame after it: its animation switched the hit box on at every restart (the
+  // saw keeps it for its own cutting), and a swing it cut short never cleared IsTreeNear, which
+  // would keep the next tree from arming a chop.
+  if (spunLastFrame_ && !IsSpinOn) {
+    if (AxeColider && !IsElectricSawOn) AxeColider->SetEnabled(false);
+    IsTreeNear = false;
+  }
+  spunLastFrame_ = IsSpinOn;
+
   const bool moving = Moving();
   if (moving) {
     IsTreeNear = false;
-    if (AxeColider) AxeColider->SetEnabled(false);
-    if (IsElectricSawOn) {
-      if (AxeColider) AxeColider->SetEnabled(true);
-      if (animator) animator->SetFloat("RunType", 1);
-    } else if (animator) {
-      animator->SetFloat("RunType", 0);
-    }
+    // The saw keeps the hit box on without a break: switching it off and on would begin a
+    // new contact, and an ordinary hit, at every physics step instead of grinding.
+    if (AxeColider) AxeColider->SetEnabled(IsElectricSawOn);
+    if (animator) animator->SetFloat("RunType", IsElectricSawOn ? 1 : 0);
   }
   if (CanDoAction && !moving) {
     PerformAction();

@@ -56,6 +56,8 @@ class CharacterAction : public tl::Cloneable<CharacterAction> {
   void GroundStep();
   bool Moving() const;
   tl::SceneObject* Model() const;
+
+  bool spunLastFrame_ = false;  // the spin ran in the last ground step
 };
 
 }  // namespace game

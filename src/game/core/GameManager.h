@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -199,7 +200,6 @@ class GameManager : public tl::Cloneable<GameManager> {
     int holder = 0;            // the clock object's child that holds the flying icon
     float firstMove = 0.01f;   // seconds of the icon's first hop
     bool toolSwitch = false;   // the saw switches the tool models as the icon launches
-    bool padSeconds = true;    // speed clocks read 00:9, the others 00:09
     std::function<void()> afterLaunch;
     std::function<bool()> keepGoing;
     std::function<void()> beforeHide;
@@ -210,6 +210,9 @@ class GameManager : public tl::Cloneable<GameManager> {
   void EndDizzy();
 
   bool restoreDone_ = false;
+  // The latest run of each clock, by its label: a second grant of a running bonus takes over
+  // the clock, and the run it replaced ends without switching the bonus off.
+  std::map<const tl::UiText*, unsigned> clockRuns_;
 };
 
 }  // namespace game

@@ -43,8 +43,12 @@ void GameManager::ReadNamedButtons() {
     int reward;
   } rewards[] = {{"CoinsRewarded", 10}, {"ElectricRewarded", 11}, {"SpinRewarded", 12},
                  {"AwakeRewarded", 9}};
-  for (const auto& r : rewards)
-    if (pressed(r.button) && !(ads && ads->WatchRewardedAd(r.reward))) ShowNoAdsPopUp();
+  for (const auto& r : rewards) {
+    if (!pressed(r.button)) continue;
+    // A running saw refuses a second one: its video would be watched for nothing.
+    if (r.reward == 11 && IsElectricSawEnabled) continue;
+    if (!(ads && ads->WatchRewardedAd(r.reward))) ShowNoAdsPopUp();
+  }
 }
 
 void GameManager::OnFrame() {
@@ -81,6 +85,7 @@ void GameManager::OnFrame() {
   }
   LandDetection();                                                              // 9
   ShowTools();                                                                  // 10
+  SetShown(ElectricSawRewardBtn, !IsElectricSawEnabled);  // the saw's video is not offered
   UpdateUpgradeButton();                                                        // 11
   if (!fly && player) {                                                         // 12
     Store().SetFloat("PlayerX", player->Position().x);
@@ -101,6 +106,7 @@ void GameManager::SpawnStep() {
     StartRoutine(TreeTypeIndex < 5 ? StartSpawning() : StartSpawning2());
     return;
   }
+  bool landStarted = false;
   if (IsLandChosen) {
     tl::Log::Write(std::string("Chosen ") + (IsInRainbowLand ? "True" : "False"));
     if (IsInRainbowLand) {
@@ -108,16 +114,22 @@ void GameManager::SpawnStep() {
       IsLandChosen = false;
       tl::Log::Write("Rain");
       StartRoutine(StartSpawningRainBowForest());
+      landStarted = true;
     } else if (IsinGrassLand) {
       TypesSpawned = 0;
       IsLandChosen = false;
       StartRoutine(StartSpawningGrassForest());
+      landStarted = true;
     } else {
       IsLandChosen = false;
     }
   } else {
     SetShown(LoadingScreen, false);
   }
+  // A land's stage places the cave at its near end itself. One that is laid in full at once
+  // (a restart near the land's end leaves no row to wait for) has already moved the front
+  // past the land: the cave put there would stand across the way out.
+  if (landStarted) return;
   if (SceneObject* cave = CaveEntrance.Get()) {
     const glm::vec3 c = cave->Position();
     cave->SetPosition({c.x, c.y, CurrentZ + 5});

@@ -9,6 +9,13 @@ namespace {
 bool InGrassLand() { return GameManager::Instance && GameManager::Instance->IsinGrassLand; }
 }  // namespace
 
+// The panel opens in the middle of a frame and is drawn before this behaviour's first frame
+// step: without this its first frame would show the title it had when it closed.
+void TextSelector::OnEnable() {
+  if (!_text) _text = Object().Get<tl::UiText>();
+  OnFrame();
+}
+
 void TextSelector::OnFirstFrame() {
   _text = Object().Get<tl::UiText>();
   OnFrame();

@@ -7,6 +7,7 @@ namespace game {
 // Names the upgrade on the upgrade pop-up by land.
 class TextSelector : public tl::Cloneable<TextSelector> {
  public:
+  void OnEnable() override;
   void OnFirstFrame() override;
   void OnFrame() override;
   const char* TypeName() const override { return "TextSelector"; }

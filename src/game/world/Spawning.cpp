@@ -87,7 +87,7 @@ tl::Routine GameManager::ForestStage(bool randomStage) {
   if (k < 0 || k >= static_cast<int>(TreeTypes.size())) {
     tl::Log::Error("no tree type " + std::to_string(k) + " for a forest stage");
     IsSpawningTrees = false;
-    TreeTypeIndex += 1;
+    TreeTypeIndex = SaturatingAdd(TreeTypeIndex, 1);
     co_return;
   }
   const TreeType& type = TreeTypes[static_cast<size_t>(k)];
@@ -125,7 +125,8 @@ tl::Routine GameManager::ForestStage(bool randomStage) {
     }
   }
   IsSpawningTrees = false;
-  TreeTypeIndex += 1;
+  // Saturates: every index from 5 on means the random stages, the largest one included.
+  TreeTypeIndex = SaturatingAdd(TreeTypeIndex, 1);
 }
 
 }  // namespace game

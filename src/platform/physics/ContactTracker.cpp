@@ -42,22 +42,29 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
     if (!touching || !h0 || !h1 || !h0->object || !h1->object) continue;
     if (!h0->mover && !h1->mover) continue;  // two statics never report
     if (h0->mover == h1->mover) continue;    // parts of one body
-    Touch t{{h0->component, h1->component, h0->trigger || h1->trigger},
+    const uint64_t id0 = h0->component->Id(), id1 = h1->component->Id();
+    Touch t{{h0->object, h1->object, h0->trigger || h1->trigger},
             {ObjectRef(h0->object), h0->component},
-            {ObjectRef(h1->object), h1->component}};
+            {ObjectRef(h1->object), h1->component},
+            std::min(id0, id1),
+            std::max(id0, id1)};
     if (t.pair.b < t.pair.a) {
       std::swap(t.pair.a, t.pair.b);
       std::swap(t.a, t.b);
     }
     touches_.push_back(t);
   }
-  std::sort(touches_.begin(), touches_.end(),
-            [](const Touch& x, const Touch& y) { return x.pair < y.pair; });
+  // Within one object pair the colliders made first speak for it, whatever the addresses.
+  std::sort(touches_.begin(), touches_.end(), [](const Touch& x, const Touch& y) {
+    if (!(x.pair == y.pair)) return x.pair < y.pair;
+    return std::make_pair(x.first, x.second) < std::make_pair(y.first, y.second);
+  });
 
   next_.clear();
   const size_t firstNew = events_.size();
   for (const Touch& t : touches_) {
-    if (!next_.empty() && next_.back() == t.pair) continue;  // one pair, several manifolds
+    // One object pair, several manifolds or several colliders on a side: one contact.
+    if (!next_.empty() && next_.back() == t.pair) continue;
     next_.push_back(t.pair);
     const bool known = std::binary_search(pairs_.begin(), pairs_.end(), t.pair);
     if (t.pair.trigger)
@@ -110,10 +117,9 @@ void ContactTracker::Deliver() {
 }
 
 void ContactTracker::Forget(const Component* component) {
+  const SceneObject* object = &component->Object();
   pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(),
-                              [component](const Pair& p) {
-                                return p.a == component || p.b == component;
-                              }),
+                              [object](const Pair& p) { return p.a == object || p.b == object; }),
                pairs_.end());
 }
 

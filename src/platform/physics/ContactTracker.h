@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/ObjectRef.h"
@@ -9,9 +10,12 @@ class btDispatcher;
 namespace tl {
 
 class Component;
+class SceneObject;
 
 // Turns Bullet's contact manifolds into begin/last contacts by comparing the pairs that touch
-// after each step with those of the step before.
+// after each step with those of the step before. A pair is a pair of objects, not of
+// colliders: an object with a trigger and a solid met by one collider is one contact, which
+// begins once and lasts once per step (the other side is told the first collider it touches).
 class ContactTracker {
  public:
   // Reads the manifolds of the step just taken and queues its contacts.
@@ -19,15 +23,16 @@ class ContactTracker {
   // Hands the queued contacts to every enabled component of both objects. Handlers may
   // destroy objects or switch colliders off; a contact whose side is gone is dropped.
   void Deliver();
-  // A collider leaving the world ends its pairs, so that coming back begins them again.
+  // A collider leaving the world ends its object's pairs, so that coming back begins them
+  // again.
   void Forget(const Component* component);
   size_t PairCount() const { return pairs_.size(); }
 
  private:
   enum class Kind { TriggerBegin, TriggerLast, CollisionBegin };
   struct Pair {
-    const Component* a;
-    const Component* b;
+    const SceneObject* a;  // only compared, never dereferenced
+    const SceneObject* b;
     bool trigger;
     bool operator<(const Pair& o) const {
       if (a != o.a) return a < o.a;
@@ -49,6 +54,7 @@ class ContactTracker {
   struct Touch {
     Pair pair;
     Side a, b;
+    uint64_t first, second;  // the two colliders' ids, low first: picks one per object pair
   };
 
   static bool Usable(const Side& s);

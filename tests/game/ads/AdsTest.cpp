@@ -135,6 +135,29 @@ TEST(RewardedVideo, EachButtonGrantsItsRewardOnlyForAWatchedVideo) {
   }
 }
 
+// A second saw would be refused, so the saw's video is not offered while a saw runs: its
+// button is hidden and a press starts no video (nor the no-ads notice); it comes back after.
+TEST(RewardedVideo, TheSawsVideoIsNotOfferedWhileASawRuns) {
+  for (float fill : {1.0f, 0.0f}) {
+    SCOPED_TRACE(fill == 1 ? "videos ready" : "no videos");
+    AdGame g(fill);
+    g.StepSeconds(1.5f);
+    ASSERT_TRUE(g.Shown(g.Gm().ElectricSawRewardBtn));
+    g.Gm().ActivateElectricBonus(3, 10);
+    g.Step();
+    EXPECT_FALSE(g.Shown(g.Gm().ElectricSawRewardBtn));
+    g.Press("ElectricRewarded");
+    EXPECT_FALSE(g.Ads().IsShowing());
+    EXPECT_FALSE(g.Shown(g.Gm().NoAdsPopUp));
+    g.StepSeconds(10.1f);
+    ASSERT_FALSE(g.Gm().IsElectricSawEnabled);
+    EXPECT_TRUE(g.Shown(g.Gm().ElectricSawRewardBtn));
+    g.Press("ElectricRewarded");
+    EXPECT_EQ(g.Ads().IsShowing(), fill == 1);
+    EXPECT_EQ(g.Shown(g.Gm().NoAdsPopUp), fill == 0);
+  }
+}
+
 TEST(RewardedVideo, WithNoVideoTheNoticeShowsForOnePointSixSecondsAndNothingIsGranted) {
   for (const char* button : {"CoinsRewarded", "ElectricRewarded", "SpinRewarded", "AwakeRewarded"}) {
     AdGame g(0);

@@ -1,6 +1,7 @@
 // The bonus clocks' text and lifetime, and the effects they switch off.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,19 +12,16 @@ namespace {
 
 using bonustest::BonusGame;
 
-TEST(BonusClock, TextReadsMinutesAndCeiledSeconds) {
+TEST(BonusClock, TextReadsMinutesAndSecondsOfTheSecondsLeftRoundedUp) {
   const struct {
     float remaining;
-    bool pad;
     const char* text;
   } cases[] = {
-      {10, true, "00:10"},   {9.5f, true, "00:10"},  {9, true, "00:09"},   {0.01f, true, "00:01"},
-      {60, true, "01:00"},   {59.99f, true, "00:60"}, {59, true, "00:59"},  {125, true, "02:05"},
-      {600, true, "10:00"},  {75.5f, false, "01:16"}, {5, false, "00:5"},   {9, false, "00:9"},
-      {10, false, "00:10"},
+      {10, "00:10"},   {9.5f, "00:10"},  {9, "00:09"},    {0.01f, "00:01"}, {60, "01:00"},
+      {59.99f, "01:00"}, {59.01f, "01:00"}, {59, "00:59"}, {119.5f, "02:00"}, {125, "02:05"},
+      {600, "10:00"},  {75.5f, "01:16"}, {5, "00:05"},    {0, "00:00"},     {-1, "00:00"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(game::clock::Text(c.remaining, c.pad), c.text) << c.remaining << " pad " << c.pad;
+  for (const auto& c : cases) EXPECT_EQ(game::clock::Text(c.remaining), c.text) << c.remaining;
 }
 
 // Every distinct text a clock showed, in order, until it was hidden; and the frames it took.
@@ -63,12 +61,14 @@ TEST(BonusClock, TenSecondSawCountsDownToOneAndHidesAtTheEnd) {
   EXPECT_TRUE(g.Shown(g.Rig().Axe));
 }
 
-TEST(BonusClock, SixtySecondClockReadsOneMinuteThenSixtyThenFiftyNine) {
+// Every clock shows the seconds left rounded up, as minutes and seconds of two digits each:
+// a minute reads 01:00 until 59 s or less remain, never 00:60.
+TEST(BonusClock, SixtySecondClockReadsOneMinuteThenFiftyNine) {
   BonusGame g;
   g.Gm().ActivateManHelpBonus(7, 60);
   EXPECT_EQ(g.ClockText(7), "01:00");
   g.Step();
-  EXPECT_EQ(g.ClockText(7), "00:60");
+  EXPECT_EQ(g.ClockText(7), "01:00");
   g.Step(60);  // a frame of slack for the summed frame times
   EXPECT_EQ(g.ClockText(7), "00:59");
   EXPECT_TRUE(g.Gm().IsManHelpEnabled);
@@ -88,7 +88,7 @@ TEST(BonusClock, TheSpeedBonusSwitchesOneFrameLaterAndTheFirstToEndClearsTheShar
   g.Gm().ActivateGreenBonus();
   g.Step();
   EXPECT_EQ(g.Action().CutSpeed, 2);
-  EXPECT_EQ(g.ClockText(1), "00:2");  // speed clocks leave the seconds unpadded
+  EXPECT_EQ(g.ClockText(1), "00:02");  // padded like every other clock
   const Recording r = Record(g, 1, 200);
   EXPECT_NEAR(r.frames, 90, 2);
   EXPECT_EQ(g.Action().CutSpeed, 0);  // while the yellow clock still counts
@@ -143,23 +143,47 @@ TEST(BonusEffects, ASecondSawWhileOneRunsShowsItsPopUpButNeitherExtendsNorStarts
   EXPECT_FALSE(g.ClockShown(3));
 }
 
-TEST(BonusEffects, TwoMultipliersFiveSecondsApartEachResetToOneAtTheirOwnEnd) {
-  BonusGame g;
-  g.Gm().ActivatePowerMultiplierBonus(6, 2);
-  g.Step(300);
-  g.Gm().ActivatePowerMultiplierBonus(6, 4);
-  EXPECT_EQ(g.Gm().AxePowerMultiplier, 4);
-  g.Step(595);
-  EXPECT_TRUE(g.ClockShown(6));
-  EXPECT_EQ(g.Gm().AxePowerMultiplier, 4);
-  g.Step(10);  // 15 s after the first
-  EXPECT_FALSE(g.ClockShown(6));
-  EXPECT_EQ(g.Gm().AxePowerMultiplier, 1);
-  g.Gm().AxePowerMultiplier = 3;
-  g.Step(285);
-  EXPECT_EQ(g.Gm().AxePowerMultiplier, 3);  // the second still counts on the hidden clock
-  g.Step(15);  // 15 s after the second
-  EXPECT_EQ(g.Gm().AxePowerMultiplier, 1);
+// A second grant of a running bonus takes over its clock: the bonus runs until the last
+// grant's time is up, on one clock that stays shown, and it is switched off once.
+TEST(BonusEffects, ASecondGrantOfARunningBonusRunsItUntilTheLastGrantsTimeIsUp) {
+  struct Case {
+    const char* name;
+    int clock;
+    float seconds;  // each grant's time
+    std::function<void(BonusGame&)> grant;
+    std::function<bool(BonusGame&)> on;
+  };
+  const Case cases[] = {
+      {"spin", 9, 12, [](BonusGame& g) { g.Gm().StartSpin(9, 12); },
+       [](BonusGame& g) { return g.Action().IsSpinOn; }},
+      {"yellow speed", 0, 10, [](BonusGame& g) { g.Gm().ActivateYellowBonus(); },
+       [](BonusGame& g) { return g.Action().CutSpeed == 1; }},
+      {"power multiplier", 6, 15, [](BonusGame& g) { g.Gm().ActivatePowerMultiplierBonus(6, 2); },
+       [](BonusGame& g) { return g.Gm().AxePowerMultiplier == 2; }},
+      {"man help", 7, 60, [](BonusGame& g) { g.Gm().ActivateManHelpBonus(7, 60); },
+       [](BonusGame& g) { return g.Gm().IsManHelpEnabled; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BonusGame g;
+    g.Gm().BonusTimers = {10, 10, 10};
+    c.grant(g);
+    g.Step(300);  // 5 s later, a second grant
+    c.grant(g);
+    const int total = static_cast<int>((5 + c.seconds) * 60);
+    int lastOn = 0, hiddenWhileOn = 0;
+    for (int f = 300; f < total + 60; ++f) {
+      g.Step();
+      if (c.on(g)) {
+        lastOn = f;
+        if (!g.ClockShown(c.clock)) ++hiddenWhileOn;
+      }
+    }
+    EXPECT_NEAR(lastOn, total, 3);  // on until the second grant's time is up
+    EXPECT_EQ(hiddenWhileOn, 0);
+    EXPECT_FALSE(g.ClockShown(c.clock));
+    EXPECT_FALSE(c.on(g));
+  }
 }
 
 TEST(BonusEffects, DizzyEndsAtTheNextStepOnceTheFlagIsCleared) {

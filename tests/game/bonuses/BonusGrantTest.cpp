@@ -82,4 +82,33 @@ TEST(BonusPopUp, GrassLandRenamesTheSawAndDizzyEntriesAndThePopUpGoesAfterItsFad
   EXPECT_FALSE(g.PopUpShown());
 }
 
+// A new pop-up starts afresh: the tweens of the one before it (growing, waiting, or fading,
+// perhaps frozen by a video in the middle) no longer touch it.
+TEST(BonusPopUp, ANewPopUpRunsItsOwnTimeWhateverTheOneBeforeWasDoing) {
+  struct Case {
+    const char* name;
+    int framesBefore;  // into the first pop-up's 0.3 s growing, 2 s still, 0.3 s fading
+    bool frozen;       // a video held the time still before the second arrived
+  };
+  const Case cases[] = {
+      {"growing", 6, false}, {"still", 60, false}, {"fading", 147, false}, {"still, frozen", 120, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BonusGame g;
+    g.Gm().PopBonus(3);
+    g.Step(c.framesBefore);
+    if (c.frozen) {
+      g.scene->SetTimeScale(0);
+      g.Step(120);
+      g.scene->SetTimeScale(1);
+      g.Step(30);  // the reward comes half a second after the video
+    }
+    g.Gm().PopBonus(10);
+    int shownFrames = 0;
+    for (int f = 0; f < 300 && g.PopUpShown(); ++f, ++shownFrames) g.Step();
+    EXPECT_NEAR(shownFrames, 156, 2);  // its own 2.6 s
+    EXPECT_EQ(g.PopUpText(), g.Entry(10)._Description);
+  }
+}
+
 }  // namespace

@@ -43,6 +43,28 @@ TEST(HudHelpers, TitleAndElectricIconFollowTheLandWithinAFrame) {
   EXPECT_EQ(icon->Sprite(), icons[0]->ChainSaw);
 }
 
+// The panel's title is right in the very frame the panel first opens, in either land: the
+// frame is drawn right after the step that showed it.
+TEST(HudHelpers, TheUpgradePanelsFirstOpeningShowsTheTitleOfTheLand) {
+  for (bool grass : {false, true}) {
+    SCOPED_TRACE(grass ? "grass land" : "forest");
+    looptest::RealGame g;
+    g.Start();
+    g.Step();
+    if (grass) {
+      g.Gm().CaveEntrance->SetPosition({0, 0, -100});
+      g.Gm().GrassGate2->SetPosition({0, 0, 5000});
+      g.Step();
+      ASSERT_TRUE(g.Gm().IsinGrassLand);
+    }
+    tl::UiText* title = g.scene->FindAll<game::TextSelector>().at(0)->Object().Get<tl::UiText>();
+    g.In().ScriptPress("OnUpgradePop");
+    g.Step();
+    ASSERT_TRUE(g.Gm().AxeUpgradePop->ActiveSelf());
+    EXPECT_EQ(title->Text(), grass ? "SCYTHE UPGRADE" : "AXE UPGRADE");
+  }
+}
+
 TEST(FPSDisplay, TextShowsMillisecondsAndFramesPerSecond) {
   EXPECT_EQ(game::FPSDisplay::Text(1 / 60.0f), "16.7 ms (60 fps)");
   EXPECT_EQ(game::FPSDisplay::Text(0.0125f), "12.5 ms (80 fps)");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -285,6 +286,26 @@ TEST(Spawning, RandomStageHasGapsKeyRAndOneForestType) {
   EXPECT_LT(trees.size(), 250u);
   EXPECT_EQ(w.gm->TreeTypeIndex, 6);
   EXPECT_EQ(w.gm->CurrentZ, RowZ(0, 30));
+}
+
+// A stage counts TreeTypeIndex up; at the largest integer it stays there, still meaning the
+// random stages, instead of overflowing into the negatives.
+TEST(Spawning, TreeTypeIndexStopsAtTheLargestIntegerAndStaysWithTheRandomStages) {
+  const int top = std::numeric_limits<int>::max();
+  const struct {
+    int before, after;
+  } cases[] = {{5, 6}, {top - 1, top}, {top, top}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    StageWorld w(2);
+    w.gm->TreeTypeIndex = c.before;
+    w.PlacePlayer(25);
+    w.Begin();
+    w.StartStage(true);
+    w.RunStage();
+    EXPECT_EQ(w.gm->TreeTypeIndex, c.after);
+    EXPECT_GE(w.gm->TreeTypeIndex, 5);  // the next stage is a random one again
+  }
 }
 
 TEST(Spawning, BonusTreesOnlyFromRowEightInTheRowsBonusColumn) {

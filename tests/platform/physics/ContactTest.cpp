@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/physics/PhysicsTestKit.h"
 
@@ -63,6 +64,56 @@ TEST_F(ContactTest, ColliderSwitchedOnWhileOverlappingBeginsAtTheNextStep) {
   trigger->SetEnabled(false);
   trigger->SetEnabled(true);
   EXPECT_EQ(StepLog(), Events{"box:begin:cap"});
+}
+
+// A tree carries its trigger and its solid trunk on one object: a tool that reaches both in
+// one step must meet the tree once, or every hit lands twice.
+TEST_F(ContactTest, ColliderMeetingSeveralCollidersOfOneObjectIsOneContact) {
+  struct Case {
+    const char* name;
+    bool toolIsTrigger;
+    std::vector<bool> targetTriggers;  // the target object's colliders, in the order made
+    Events first, second;               // the target's log in the first and second step
+  };
+  const Case cases[] = {
+      {"trigger tool, trigger and solid", true, {true, false}, {"target:begin:tool"}, {"target:last:tool"}},
+      {"trigger tool, two triggers", true, {true, true}, {"target:begin:tool"}, {"target:last:tool"}},
+      {"trigger tool, solid and trigger", true, {false, true}, {"target:begin:tool"}, {"target:last:tool"}},
+      // A solid tool meets the trigger as a trigger contact and the solid as a collision.
+      {"solid tool, trigger and solid", false, {true, false},
+       {"target:begin:tool", "target:hit:tool"}, {"target:last:tool"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene local;
+    local.AddSystem<PhysicsWorld>();
+    Events heard;
+    SceneObject* target = local.CreateObject("target");
+    target->SetPosition({0, 1, 0});
+    for (bool trigger : c.targetTriggers) {
+      auto* b = target->Add<BoxCollider>();
+      b->size = trigger ? glm::vec3(1.0f) : glm::vec3(0.4f);
+      b->isTrigger = trigger;
+    }
+    target->Add<ContactLog>(&heard);
+    SceneObject* tool = local.CreateObject("tool");
+    tool->SetPosition({0, 1, 0.3f});
+    tool->Add<RigidBody>()->isKinematic = true;
+    auto* box = tool->Add<BoxCollider>();
+    box->size = glm::vec3(0.5f);
+    box->isTrigger = c.toolIsTrigger;
+    ContactLog* toolLog = tool->Add<ContactLog>();
+    local.Begin();
+    local.Step(kStep);
+    std::sort(heard.begin(), heard.end());
+    EXPECT_EQ(heard, c.first);
+    // The tool is told of the collider made first on the target's side.
+    ASSERT_FALSE(toolLog->seen.empty());
+    EXPECT_EQ(toolLog->seen[0].otherCollider, target->Components()[0].get());
+    heard.clear();
+    local.Step(kStep);
+    EXPECT_EQ(heard, c.second);
+  }
 }
 
 struct Silencer {
