@@ -1,10 +1,14 @@
 #include "Desktop.h"
 
 #include <chrono>
+#include <fstream>
 #include <cstdio>
 #include <vector>
 
 #include "GameSession.h"
+#include "Playback.h"
+#include "StateDump.h"
+#include "StatusLine.h"
 #include "Script.h"
 #include "game/core/GameManager.h"
 #include "platform/audio/AudioSystem.h"
@@ -14,19 +18,9 @@
 #include "platform/render/Window.h"
 #include "platform/ui/UiCanvas.h"
 
-namespace {
 
-// Focus lost or window minimised: pause as "Setting" does, silence the sound, and make sure
-// the progress is on disk. The player resumes with "CloseSetting".
-void Suspend(GameSession& session) {
-  if (game::GameManager* gm = game::GameManager::Instance) gm->DoPause();
-  if (session.Built().audio) session.Built().audio->SetPaused(true);
-  session.Store().Flush();
-}
-
-}  // namespace
-
-int RunDesktop(const Options& options) {
+int RunDesktop(const Options& given) {
+  Options options = given;
   if (!tl::Window::DisplayAvailable()) {
     std::fprintf(stderr,
                  "timberlane: no display found. Play headless with 'scripts/play --headless --frames 600', "
@@ -34,8 +28,8 @@ int RunDesktop(const Options& options) {
     return 1;
   }
   std::string error;
-  std::vector<ScriptEvent> script;
-  if (!options.script.empty() && !LoadScript(options.script, script, error)) {
+  Playback playback;
+  if (!playback.Load(options, error)) {
     std::fprintf(stderr, "timberlane: %s\n", error.c_str());
     return 2;
   }
@@ -54,11 +48,14 @@ int RunDesktop(const Options& options) {
   run.width = fb.x;
   run.height = fb.y;
   GameSession session;
-  if (!session.Start(run, tl::AudioBackend::Device, error)) {
+  if (!session.Start(run, tl::AudioBackend::Device, error) || !playback.Begin(session, run, error)) {
     std::fprintf(stderr, "timberlane: %s\n", error.c_str());
     return 2;
   }
   tl::Scene& scene = session.GetScene();
+  StateDump dumper(scene, session.Built());
+  Recorder& recorder = playback.GetRecorder();
+  if (options.autoplay) AddStatusLine(session);
   tl::Input& input = *session.Built().input;
   // In the demo (--autoplay) any real key, click or stick push hands the game to the player.
   window.onKey = [&](int key, bool down) {
@@ -75,55 +72,72 @@ int RunDesktop(const Options& options) {
     input.GamepadAxes(s.x, s.y);
   };
   window.onFramebufferResize = [&](glm::ivec2 size) {
+    ScriptEvent e{ScriptEvent::Kind::Resize};
+    e.position = size;
+    recorder.Add(e);
     scene.SetScreenSize(size);
     tl::UiCanvas::LayoutAll(scene);
   };
   window.onFocus = [&](bool focused) {
-    if (!focused) Suspend(session);
-    else if (session.Built().audio) session.Built().audio->SetPaused(false);
+    ScriptEvent e{ScriptEvent::Kind::Focus};
+    e.down = focused;
+    recorder.Add(e);
+    focused ? session.Resume() : session.Suspend();
   };
   window.onIconify = [&](bool iconified) {
-    if (iconified) Suspend(session);
-    else if (session.Built().audio) session.Built().audio->SetPaused(false);
+    ScriptEvent e{ScriptEvent::Kind::Iconify};
+    e.down = iconified;
+    recorder.Add(e);
+    iconified ? session.Suspend() : session.Resume();
   };
 
-  // A scripted or counted run steps fixed frames so it is reproducible; free play follows the
-  // display's pace (the monotonic clock only paces frames, the game never reads it).
-  const bool fixed = options.frames >= 0 || !script.empty();
+  // A scripted, counted or --speed run steps fixed frames so it is reproducible; free play
+  // follows the display's pace (the monotonic clock only paces frames, the game never reads
+  // it). At --speed X each displayed frame owes X frames: the same frames, shown faster or
+  // slower.
+  const bool fixed = options.frames >= 0 || !options.script.empty() || !options.replayReport.empty() ||
+                     options.speedGiven;
+  const long frames = fixed ? playback.Frames(options, -1) : -1;
   auto last = std::chrono::steady_clock::now();
-  size_t next = 0;
+  double owed = 0;
+  long f = 0;
   int code = 0;
-  for (long f = 0; !window.ShouldClose() && (options.frames < 0 || f < options.frames); ++f) {
+  while (!window.ShouldClose() && (frames < 0 || f < frames) && code != 3) {
+    recorder.BeginFrame(f);
     window.PollEvents();
-    for (; next < script.size() && script[next].frame <= f; ++next) {
-      const ScriptEvent& e = script[next];
-      if (e.kind == ScriptEvent::Kind::Axes)
-        for (const auto& [name, value] : e.axes) input.ScriptSetAxis(name, value);
-      else if (e.kind == ScriptEvent::Kind::Press)
-        input.ScriptPress(e.name);
-      else if (e.kind == ScriptEvent::Kind::Touch)
-        input.ScriptTouch(e.phase, e.position);
-    }
-    float dt = options.dt;
+    float paced = 0;
     if (!fixed) {
       const auto now = std::chrono::steady_clock::now();
-      dt = std::chrono::duration<float>(now - last).count();
+      paced = std::chrono::duration<float>(now - last).count();
       last = now;
-      if (dt > 0.1f) dt = 0.1f;  // after a stall, do not leap
+      if (paced > 0.1f) paced = 0.1f;  // after a stall, do not leap
+      if (paced <= 0) paced = 1e-4f;
     }
-    session.Step(dt);
-    if (session.InvariantBroken()) {
-      code = 3;
-      break;
+    owed += fixed ? options.speed : 1.0;
+    for (; owed >= 1 && (frames < 0 || f < frames); owed -= 1, ++f) {
+      const float dt = playback.BeforeStep(f, session, nullptr, paced);
+      session.Step(dt);
+      playback.AfterStep(f, session, dumper);
+      if (session.InvariantBroken()) {
+        code = 3;
+        ++f;
+        break;
+      }
     }
+    if (code == 3) break;
     renderer.Render(scene);
-    const bool lastFrame = options.frames >= 0 && f + 1 == options.frames;
+    const bool lastFrame = frames >= 0 && f == frames;
     if (lastFrame && !options.screenshot.empty() &&
         !tl::WritePng(options.screenshot, scene.ScreenSize().x, scene.ScreenSize().y, &error)) {
       std::fprintf(stderr, "timberlane: %s\n", error.c_str());
       code = 1;
     }
     window.SwapBuffers();
+  }
+  playback.Finish(f, session);
+  if (!options.prefsExport.empty()) {
+    std::ofstream out(options.prefsExport);
+    if (out) out << session.Store().ToJson().dump(2) << "\n";
   }
   session.Finish();
   return code;

@@ -9,6 +9,7 @@
 #include "content/SceneConfig.h"
 #include "game/core/GameManager.h"
 #include "platform/ads/SimulatedAdService.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
@@ -40,6 +41,16 @@ bool GameSession::Start(const Options& options, tl::AudioBackend audio, std::str
     }
   }
 
+  if (!options.initialStore.is_null()) {
+    std::string why;
+    prefs_->DeleteAll();
+    if (!prefs_->FromJson(options.initialStore, &why)) {
+      error = "the recording's store: " + why;
+      return false;
+    }
+  }
+  storeAtStart_ = prefs_->ToJson();
+
   scene_ = std::make_unique<tl::Scene>();
   scene_->SetScreenSize({options.width, options.height});
   content::BuildOptions build;
@@ -65,6 +76,16 @@ void GameSession::TakeOverFromBot() {
   bot_->Release(*built_.input);
   bot_.reset();
   tl::Log::Write("autoplay: the player takes over");
+}
+
+void GameSession::Suspend() {
+  if (game::GameManager* gm = game::GameManager::Instance) gm->DoPause();
+  if (built_.audio) built_.audio->SetPaused(true);
+  prefs_->Flush();
+}
+
+void GameSession::Resume() {
+  if (built_.audio) built_.audio->SetPaused(false);
 }
 
 void GameSession::FollowAdvertisement() {

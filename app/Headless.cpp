@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GameSession.h"
+#include "Playback.h"
 #include "Screenshots.h"
 #include "Script.h"
 #include "StateDump.h"
@@ -15,22 +16,6 @@
 #include "platform/ui/Gui.h"
 
 namespace {
-
-void Apply(const ScriptEvent& e, tl::Input& input) {
-  switch (e.kind) {
-    case ScriptEvent::Kind::Axes:
-      for (const auto& [name, value] : e.axes) input.ScriptSetAxis(name, value);
-      break;
-    case ScriptEvent::Kind::Press:
-      input.ScriptPress(e.name);
-      break;
-    case ScriptEvent::Kind::Touch:
-      input.ScriptTouch(e.phase, e.position);
-      break;
-    case ScriptEvent::Kind::Dump:
-      break;
-  }
-}
 
 // The bot's own account of the run, beside the game's state in each snapshot.
 nlohmann::json WithBot(nlohmann::json snapshot, GameSession& session) {
@@ -47,10 +32,11 @@ nlohmann::json WithBot(nlohmann::json snapshot, GameSession& session) {
 
 }  // namespace
 
-int RunHeadless(const Options& options) {
-  std::vector<ScriptEvent> script;
+int RunHeadless(const Options& given) {
+  Options options = given;
+  Playback playback;
   std::string error;
-  if (!options.script.empty() && !LoadScript(options.script, script, error)) {
+  if (!playback.Load(options, error)) {
     std::fprintf(stderr, "timberlane: %s\n", error.c_str());
     return 2;
   }
@@ -76,21 +62,27 @@ int RunHeadless(const Options& options) {
     std::fprintf(stderr, "timberlane: %s\n", error.c_str());
     return 2;
   }
-  StateDump dumper(session.GetScene(), session.Built());
-  const long frames = options.frames < 0 ? 600 : options.frames;
-  size_t next = 0;
-  for (long f = 0; f < frames; ++f) {
-    for (; next < script.size() && script[next].frame <= f; ++next) {
-      if (script[next].kind == ScriptEvent::Kind::Dump) {
-        if (dump) dump << WithBot(dumper.Snapshot(script[next].name), session).dump() << "\n";
-      } else {
-        Apply(script[next], *session.Built().input);
-      }
-    }
-    session.Step(options.dt);
-    if (!shot) tl::Gui::RunPass(session.GetScene());  // the renderer runs it when drawing
-    if (session.InvariantBroken()) break;  // the checker has logged the line
+  if (!playback.Begin(session, options, error)) {
+    std::fprintf(stderr, "timberlane: %s\n", error.c_str());
+    return 2;
   }
+  StateDump dumper(session.GetScene(), session.Built());
+  const long frames = playback.Frames(options, 600);
+  auto onDump = [&](const std::string& label) {
+    if (dump) dump << WithBot(dumper.Snapshot(label), session).dump() << "\n";
+  };
+  long f = 0;
+  for (; f < frames; ++f) {
+    const float dt = playback.BeforeStep(f, session, onDump);
+    session.Step(dt);
+    if (!shot) tl::Gui::RunPass(session.GetScene());  // the renderer runs it when drawing
+    playback.AfterStep(f, session, dumper);
+    if (session.InvariantBroken()) {  // the checker has logged the line
+      ++f;
+      break;
+    }
+  }
+  playback.Finish(f, session);
   int code = session.InvariantBroken() ? 3 : 0;
   if (shot && !shot->Capture(session.GetScene(), options.screenshot, error)) {
     std::fprintf(stderr, "timberlane: %s\n", error.c_str());

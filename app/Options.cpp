@@ -37,6 +37,12 @@ const char* UsageText() {
          "                        window any key or touch takes over\n"
          "  --check-invariants    check the game's invariants every frame; a broken one is\n"
          "                        logged and the run exits with status 3\n"
+         "  --record FILE         write every input of the session there, as a script that\n"
+         "                        --script plays again to the same state\n"
+         "  --replay-report FILE  run a bug report (written on a crash or a broken invariant)\n"
+         "                        to the frame that failed\n"
+         "  --speed X             window: play X times as fast, 0.25 to 8 (fixed frames of --dt,\n"
+         "                        the same results as headless)\n"
          "  --help                this text\n";
 }
 
@@ -75,6 +81,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         return false;
       }
       o.dt = dt;
+      o.dtGiven = true;
     } else if (a == "--seed") {
       if (!value(v)) return false;
       char* end = nullptr;
@@ -85,6 +92,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         return false;
       }
       o.seed = s;
+      o.seedGiven = true;
     } else if (a == "--size") {
       if (!value(v)) return false;
       const size_t x = v.find('x');
@@ -96,6 +104,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       }
       o.width = static_cast<int>(w);
       o.height = static_cast<int>(h);
+      o.sizeGiven = true;
     } else if (a == "--save-dir") {
       if (!value(o.saveDir)) return false;
     } else if (a == "--script") {
@@ -124,6 +133,20 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       }
     } else if (a == "--check-invariants") {
       o.checkInvariants = true;
+    } else if (a == "--record") {
+      if (!value(o.record)) return false;
+    } else if (a == "--replay-report") {
+      if (!value(o.replayReport)) return false;
+    } else if (a == "--speed") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      const float x = std::strtof(v.c_str(), &end);
+      if (*end || !std::isfinite(x) || x < 0.25f || x > 8) {
+        error = "--speed: expected a factor from 0.25 to 8, got '" + v + "'";
+        return false;
+      }
+      o.speed = x;
+      o.speedGiven = true;
     } else if (a == "--content") {
       if (!value(o.contentDir)) return false;
     } else {
@@ -132,5 +155,9 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     }
   }
   if (o.autoplay && !o.autoplaySeedGiven) o.autoplaySeed = o.seed;
+  if (!o.replayReport.empty() && !o.script.empty()) {
+    error = "--replay-report plays its own recording; leave out --script";
+    return false;
+  }
   return true;
 }

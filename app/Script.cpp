@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "RecordedLines.h"
+
 namespace {
 
 bool Phase(const std::string& s, tl::TouchPhase& out) {
@@ -20,7 +22,10 @@ bool Phase(const std::string& s, tl::TouchPhase& out) {
 
 }  // namespace
 
-bool LoadScript(const std::string& path, std::vector<ScriptEvent>& out, std::string& error) {
+bool LoadScript(const std::string& path, std::vector<ScriptEvent>& out, std::string& error,
+                ScriptHeader* header) {
+  ScriptHeader head;
+  bool first = true;
   std::ifstream in(path);
   if (!in) {
     error = "script " + path + ": cannot be read";
@@ -38,6 +43,16 @@ bool LoadScript(const std::string& path, std::vector<ScriptEvent>& out, std::str
       error = where + "not a JSON object";
       return false;
     }
+    if (j.contains("recording")) {
+      std::string why;
+      if (!first || !ReadRecordingHeader(j["recording"], head, why)) {
+        error = where + (first ? why : "\"recording\" belongs on the first line only");
+        return false;
+      }
+      first = false;
+      continue;
+    }
+    first = false;
     if (!j.contains("frame") || !j["frame"].is_number_integer() || j["frame"].get<long long>() < 0) {
       error = where + "\"frame\" must be a whole number from 0";
       return false;
@@ -90,8 +105,14 @@ bool LoadScript(const std::string& path, std::vector<ScriptEvent>& out, std::str
       }
       e.name = j["dump"].get<std::string>();
     }
+    std::string why;
+    kinds += ReadRecordedEvent(j, e, why);
+    if (!why.empty()) {
+      error = where + why;
+      return false;
+    }
     if (kinds != 1) {
-      error = where + "needs exactly one of \"axes\", \"press\", \"touch\", \"dump\"";
+      error = where + "needs exactly one of \"axes\", \"press\", \"touch\", \"dump\", " + RecordedKindNames();
       return false;
     }
     events.push_back(e);
@@ -99,5 +120,6 @@ bool LoadScript(const std::string& path, std::vector<ScriptEvent>& out, std::str
   std::stable_sort(events.begin(), events.end(),
                    [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
   out = std::move(events);
+  if (header) *header = head;
   return true;
 }
