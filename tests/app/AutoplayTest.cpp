@@ -170,4 +170,16 @@ TEST(Autoplay, LetsGoWhenThePlayerTakesOver) {
   EXPECT_FLOAT_EQ(run.Player().z, still.z) << "the stick is back at rest";
 }
 
+TEST(Autoplay, ABrokenInvariantIsLoggedAndReported) {
+  BotRun run(1, kReturning);
+  ASSERT_TRUE(run.Step(30));
+  EXPECT_FALSE(run.session.InvariantBroken());
+  run.session.Store().SetInt("TotalCoins", -20);
+  EXPECT_FALSE(run.Step(1));
+  EXPECT_TRUE(run.session.InvariantBroken());
+  EXPECT_NE(run.LastLogError().find("invariant broken at frame 31: the balance TotalCoins is -20"),
+            std::string::npos)
+      << run.LastLogError();
+}
+
 }  // namespace

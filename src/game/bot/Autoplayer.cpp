@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "game/bot/BotButtons.h"
+#include "game/bot/BotNames.h"
 #include "game/chopping/CharacterAction.h"
 #include "game/chopping/PlayerAnimaterScript.h"
 #include "game/chopping/Tree.h"
@@ -307,7 +307,7 @@ void Autoplayer::Move(const View& v) {
   wasInSpecialLand_ = v.inSpecialLand;
 
   // The companion waits in the rainbow forest until met.
-  if (gm.IsInRainbowLand && v.hasDorthy && tl::Prefs::Active().GetInt("IsDorthyFollowing", 0) == 0 &&
+  if (gm.IsInRainbowLand && v.hasDorthy && tl::Prefs::Active().GetInt(names::kKeyDorthyFollowing, 0) == 0 &&
       v.dorthy.z - p.z < 30 && v.dorthy.z - p.z > -5) {
     laneX_ = v.dorthy.x;
     laneUntil_ = frame_ + 1;

@@ -1,6 +1,6 @@
 #include "game/bot/BotHands.h"
 
-#include "game/bot/BotButtons.h"
+#include "game/bot/BotNames.h"
 
 namespace game {
 

@@ -1,6 +1,7 @@
 #pragma once
-// The named buttons and axes the autoplayer presses, declared once so every use is checked by
-// the compiler. They are the names the game's frame step and the key map read.
+// The names the bot and the invariant checker use, declared once so every use is checked by
+// the compiler: the named buttons and axes the game's frame step and key map read, the scene
+// tags, and the store keys they watch.
 namespace game::botnames {
 
 inline constexpr const char* kHorizontal = "Horizontal";
@@ -22,5 +23,11 @@ inline constexpr const char* kTagCoin = "Coin";
 inline constexpr const char* kTagDorthy = "Dorthy";
 inline constexpr const char* kTagRainbowCave = "RainbowCave";
 inline constexpr const char* kTagGrassCave = "GrassCave";
+
+// Store keys read (never written).
+inline constexpr const char* kKeyCoins = "TotalCoins";
+inline constexpr const char* kKeyAxeLevel = "AxeDamageLevel";
+inline constexpr const char* kKeyScytheLevel = "ScytheDamageLevel";
+inline constexpr const char* kKeyDorthyFollowing = "IsDorthyFollowing";
 
 }  // namespace game::botnames
