@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "EconomyTally.h"
 #include "GameSession.h"
 #include "Playback.h"
 #include "Screenshots.h"
@@ -18,14 +19,15 @@
 namespace {
 
 // The bot's own account of the run, beside the game's state in each snapshot.
-nlohmann::json WithBot(nlohmann::json snapshot, GameSession& session) {
+nlohmann::json WithBot(nlohmann::json snapshot, GameSession& session, const EconomyTally& economy) {
   if (const game::Autoplayer* bot = session.Bot()) {
     const game::Autoplayer::Tally& t = bot->Done();
     snapshot["autoplay"] = {{"doing", bot->Doing()},       {"sales", t.sales},
                             {"upgrades", t.upgrades},      {"pauses", t.pauses},
                             {"videos", t.videos},          {"adsClosed", t.adsClosed},
                             {"taps", t.taps},              {"swipes", t.swipes},
-                            {"cavesRainbow", t.cavesRainbow}, {"cavesGrass", t.cavesGrass}};
+                            {"cavesRainbow", t.cavesRainbow}, {"cavesGrass", t.cavesGrass},
+                            {"coinsEarned", economy.CoinsEarned()}, {"bonusesTaken", economy.BonusesTaken()}};
   }
   return snapshot;
 }
@@ -68,8 +70,10 @@ int RunHeadless(const Options& given) {
   }
   StateDump dumper(session.GetScene(), session.Built());
   const long frames = playback.Frames(options, 600);
+  EconomyTally economy;
+  economy.Watch(session.Store());
   auto onDump = [&](const std::string& label) {
-    if (dump) dump << WithBot(dumper.Snapshot(label), session).dump() << "\n";
+    if (dump) dump << WithBot(dumper.Snapshot(label), session, economy).dump() << "\n";
   };
   long f = 0;
   for (; f < frames; ++f) {
@@ -77,6 +81,7 @@ int RunHeadless(const Options& given) {
     session.Step(dt);
     if (!shot) tl::Gui::RunPass(session.GetScene());  // the renderer runs it when drawing
     playback.AfterStep(f, session, dumper);
+    if (session.Bot()) economy.Watch(session.Store());
     if (session.InvariantBroken()) {  // the checker has logged the line
       ++f;
       break;
@@ -88,7 +93,7 @@ int RunHeadless(const Options& given) {
     std::fprintf(stderr, "timberlane: %s\n", error.c_str());
     code = 1;
   }
-  if (dump) dump << WithBot(dumper.Snapshot("final"), session).dump() << "\n";
+  if (dump) dump << WithBot(dumper.Snapshot("final"), session, economy).dump() << "\n";
   if (!options.prefsExport.empty()) {
     std::ofstream out(options.prefsExport);
     if (!out) {

@@ -37,8 +37,8 @@ void StatusLine::OnGui() {
   if (text.empty()) return;
   const glm::ivec2 screen = GetScene().ScreenSize();
   tl::TextStyle style;
-  style.fontSize = std::max(12, screen.y / 60);
-  style.color = {1, 1, 1, 0.85f};
+  style.fontSize = std::max(14, screen.y / 42);
+  style.color = {0.08f, 0.1f, 0.08f, 0.9f};  // dark: the ground is bright
   style.alignment = tl::TextStyle::LowerLeft;
   const float h = static_cast<float>(style.fontSize) * 1.6f;
   tl::Gui::Label({8.0f, static_cast<float>(screen.y) - h - 4.0f, static_cast<float>(screen.x) - 16.0f, h},
