@@ -64,7 +64,8 @@ void BugReport::Arm(const std::string& dir, const Recorder& recorder, uint64_t s
   written = false;
   if (armed.exchange(this)) return;  // the handlers are in already
   struct sigaction sa {};
-  sa.sa_handler = &BugReport::OnSignal;
+  sa.sa_sigaction = &BugReport::OnSignal;
+  sa.sa_flags = SA_SIGINFO;
   sigemptyset(&sa.sa_mask);
   for (std::size_t i = 0; i < sizeof(kSignals) / sizeof(kSignals[0]); ++i)
     sigaction(kSignals[i], &sa, &previous[i]);
@@ -121,7 +122,7 @@ std::string BugReport::Write(const std::string& reason) {
   return path;
 }
 
-void BugReport::OnSignal(int sig) {
+void BugReport::OnSignal(int sig, siginfo_t* info, void*) {
   char path[4096];
   BugReport* self = armed.load();
   if (self && self->WriteRaw(SignalName(sig), path, sizeof(path))) {
@@ -131,10 +132,13 @@ void BugReport::OnSignal(int sig) {
     Say(path);
     Say("\n");
   }
-  // The handler that was there before (the default: end the process) takes it from here.
+  // The handler that was there before (the default: end the process, or a sanitizer's report)
+  // takes it from here. A fault the processor raised strikes again on return, with its own
+  // address and stack; a signal that was sent is sent again.
   for (std::size_t i = 0; i < sizeof(kSignals) / sizeof(kSignals[0]); ++i)
     if (kSignals[i] == sig) sigaction(sig, &previous[i], nullptr);
-  raise(sig);
+  const bool fault = info && info->si_code > 0 && sig != SIGABRT;
+  if (!fault) raise(sig);
 }
 
 void BugReport::OnTerminate() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <csignal>
+
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -27,7 +29,7 @@ class BugReport {
   std::string Write(const std::string& reason);
 
  private:
-  static void OnSignal(int sig);
+  static void OnSignal(int sig, siginfo_t* info, void* context);
   static void OnTerminate();
   // Async-signal-safe: write(2) and open(2) on text prepared beforehand.
   bool WriteRaw(const char* reason, char* pathOut, std::size_t pathSize);

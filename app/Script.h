@@ -13,7 +13,10 @@
 // changes, the frame the session ended and, in a bug report, the failure.
 struct ScriptEvent {
   enum class Kind { Axes, Press, Touch, Dump, Key, Mouse, Pointer, Stick, Focus, Iconify, Resize,
-                    FrameTime, End, Failure } kind;
+                    FrameTime, End, Failure };
+  ScriptEvent() = default;
+  explicit ScriptEvent(Kind k) : kind(k) {}
+  Kind kind = Kind::Press;
   long frame = 0;
   std::map<std::string, float> axes;
   std::string name;  // button for Press, label for Dump, reason for Failure

@@ -130,6 +130,11 @@ TEST(BugReport, ACrashLeavesAReportThatReplaysToItsFrame) {
   };
   const Case cases[] = {
       {"segv", SIGSEGV, "fatal signal SIGSEGV", [](GameSession&) { std::raise(SIGSEGV); }},
+      {"null write", SIGSEGV, "fatal signal SIGSEGV",
+       [](GameSession&) {
+         volatile int* volatile nowhere = nullptr;
+         *nowhere = 1;  // a real fault: the handler's return lets it strike again, unhandled
+       }},
       {"abort", SIGABRT, "fatal signal SIGABRT", [](GameSession&) { std::abort(); }},
       {"fpe", SIGFPE, "fatal signal SIGFPE", [](GameSession&) { std::raise(SIGFPE); }},
       {"throw", SIGABRT, "uncaught exception: tree of no kind",
@@ -152,8 +157,13 @@ TEST(BugReport, ACrashLeavesAReportThatReplaysToItsFrame) {
     }
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's own handler, which ours hands the signal on to, ends with an exit code.
+    ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0));
+#else
     ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     EXPECT_EQ(WTERMSIG(status), c.signal);
+#endif
     const std::string said = ReadText(err);
     EXPECT_NE(said.find("bug report written to " + dir / "save/bug-report-seed13-frame200.jsonl"), std::string::npos)
         << said;
