@@ -214,7 +214,9 @@ TEST(RecordReplay, EveryRecordedKindReadsBackBitForBit) {
     EXPECT_EQ(r.name, w.name);
     EXPECT_EQ(r.axes.size(), w.axes.size());
     for (const auto& [name, value] : w.axes) EXPECT_TRUE(same(r.axes.at(name), value)) << name;
-    if (w.kind == K::Touch) EXPECT_EQ(r.phase, w.phase);
+    if (w.kind == K::Touch) {
+      EXPECT_EQ(r.phase, w.phase);
+    }
     EXPECT_TRUE(same(r.position.x, w.position.x) && same(r.position.y, w.position.y));
     EXPECT_EQ(r.key, w.key);
     EXPECT_EQ(r.down, w.down);
@@ -351,7 +353,9 @@ TEST(RecordReplay, OptionsOfRecordReplayAndSpeed) {
     std::string error;
     SCOPED_TRACE(args.size() > 1 ? args[1] + " " + (args.size() > 2 ? args[2] : "") : "");
     EXPECT_EQ(ParseOptions(static_cast<int>(argv.size()), argv.data(), o, error), c.ok) << error;
-    if (c.ok) EXPECT_EQ(o.speed, c.speed);
+    if (c.ok) {
+      EXPECT_EQ(o.speed, c.speed);
+    }
   }
   const std::string help = UsageText();
   for (const char* option : {"--record FILE", "--replay-report FILE", "--speed X"})
