@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -60,6 +61,8 @@ std::string Plain(const std::string& s) {
 void BugReport::Arm(const std::string& dir, const Recorder& recorder, uint64_t seed) {
   dir_ = dir;
   recorder_ = &recorder;
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);  // a replay may not have made it; a crash cannot
   prefix_ = dir + "/bug-report-seed" + std::to_string(seed) + "-frame";
   written = false;
   if (armed.exchange(this)) return;  // the handlers are in already

@@ -63,6 +63,7 @@ Playback::~Playback() {
 }
 
 bool Playback::Load(Options& o, std::string& error) {
+  reportDir_ = o.saveDir.empty() ? tl::Prefs::DefaultDir() : o.saveDir;
   const std::string& path = o.replayReport.empty() ? o.script : o.replayReport;
   if (path.empty()) return true;
   if (!LoadScript(path, events_, error, &header_)) return false;
@@ -122,7 +123,8 @@ bool Playback::Begin(GameSession& session, const Options& o, std::string& error)
   if (!recorder_.Open(o.record, h, error)) return false;
   recorder_.Listen(*session.Built().input);
   // A replay of a report is not reported again; a report's file would only repeat it.
-  if (o.replayReport.empty()) report_.Arm(o.saveDir.empty() ? tl::Prefs::DefaultDir() : o.saveDir, recorder_, o.seed);
+  // Beside the player's store, never in a replay's scratch folder (it goes when the run ends).
+  if (o.replayReport.empty()) report_.Arm(reportDir_, recorder_, o.seed);
   if (failure_)
     tl::Log::Write("replay-report: the report's run failed at frame " + std::to_string(failure_->frame) +
                    ": " + failure_->name);

@@ -49,6 +49,7 @@ class Playback {
   long recordedEnd_ = -1;  // frames a recording ran, or its failing frame + 1
   const ScriptEvent* failure_ = nullptr;  // --replay-report: what the report's run met
   std::string scratchDir_;
+  std::string reportDir_;
   Recorder recorder_;
   BugReport report_;
   bool reported_ = false;

@@ -196,3 +196,30 @@ TEST(BugReport, ReplayReportRefusesWhatIsNoReport) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BugReport, AReplayThatFailsReportsBesideThePlayersStoreNotInItsScratchFolder) {
+  TempDir dir;
+  // A recording whose store breaks an invariant at once; replays play on a scratch folder
+  // that goes when the run ends, so the report must not go there.
+  const std::string recording = dir.Write(
+      "negative.jsonl",
+      "{\"recording\": {\"version\": \"0.14.0\", \"seed\": 1, \"dt\": 0.016666668, \"store\": "
+      "{\"ints\": {\"TotalCoins\": -5, \"PlayingFirstTime\": 1, \"CutSceneDone\": 1}, \"floats\": {}}}}\n"
+      "{\"frame\": 0, \"axes\": {\"Vertical\": 1}}\n"
+      "{\"frame\": 100, \"end\": true}\n");
+  Options o;
+  o.headless = true;
+  o.script = recording;
+  o.checkInvariants = true;
+  o.saveDir = dir / "mine";
+  tl::Log::SetEcho(false);
+  tl::Log::Clear();
+  EXPECT_EQ(RunHeadless(o), 3);
+  const std::string report = dir / "mine/bug-report-seed1-frame0.jsonl";
+  EXPECT_TRUE(std::filesystem::exists(report)) << "the report went where it cannot be found";
+  EXPECT_TRUE(LogHas("bug report written to", report));
+}
+
+}  // namespace
