@@ -65,6 +65,7 @@ def main():
             f.write(f'{{"frame": {frame}, "dump": "f"}}\n')
     failures = []
     losses = []
+    sale_kills = 0
     expected = None  # what the next start must restore
     print(f"crash-test: {runs} runs, seed {seed}, {binary}, files in {work}")
     for run in range(1, runs + 1):
@@ -117,6 +118,7 @@ def main():
         th.join(timeout=10)
         err.close()
         label = f"run {run} ({'after a sale' if at_sale and sale_at else 'random'})"
+        sale_kills += 1 if at_sale and sale_at else 0
         if killed_at is None:
             failures.append(f"{label}: exited by itself with status {proc.returncode} before the kill "
                             f"(see {err.name})")
@@ -178,7 +180,8 @@ def main():
     if losses:
         losses.sort()
         print(f"crash-test: loss per kill: median {losses[len(losses) // 2]:.2f} s, "
-              f"worst {losses[-1]:.2f} s over {len(losses)} matched kills")
+              f"worst {losses[-1]:.2f} s over {len(losses)} matched kills, "
+              f"{sale_kills} of them within a second after a sale")
     for f in failures:
         print("crash-test: " + f, file=sys.stderr)
     if failures:
