@@ -11,6 +11,7 @@
 #include "StatusLine.h"
 #include "Script.h"
 #include "game/core/GameManager.h"
+#include "platform/core/Log.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
@@ -47,6 +48,10 @@ int RunDesktop(const Options& given) {
   const glm::ivec2 fb = window.FramebufferSize();
   run.width = fb.x;
   run.height = fb.y;
+  if (const ScriptHeader& h = playback.Header(); h.present && h.width > 0 && (h.width != fb.x || h.height != fb.y))
+    tl::Log::Write("warning: the window is " + std::to_string(fb.x) + "x" + std::to_string(fb.y) +
+                   ", the recording was made at " + std::to_string(h.width) + "x" + std::to_string(h.height) +
+                   "; touches may land elsewhere and the replay part from it");
   GameSession session;
   if (!session.Start(run, tl::AudioBackend::Device, error) || !playback.Begin(session, run, error)) {
     std::fprintf(stderr, "timberlane: %s\n", error.c_str());

@@ -40,6 +40,7 @@ class Playback {
   // The session is over after `frames` frames: the recording gets its end line.
   void Finish(long frames, GameSession& session);
   Recorder& GetRecorder() { return recorder_; }
+  const ScriptHeader& Header() const { return header_; }  // a recording's first line
 
  private:
   std::vector<ScriptEvent> events_;

@@ -35,3 +35,16 @@ check() {
 }
 check fast 8 600
 check slow 0.5 90
+
+# The other way: a headless bot session replays in the window to the same store. Recorded at
+# the size the window gets on this display, since touches land by pixel.
+size=$(head -n 1 "$work/fast.rec.jsonl" | sed -E 's/.*"height":([0-9]+).*"width":([0-9]+).*/\2x\1/')
+"$game" --headless --autoplay=8 --frames 600 --size "$size" --save-dir "$work/headless-save" \
+  --record "$work/headless.rec.jsonl" --prefs-export "$work/headless-played.json" >"$work/headless-played.log" 2>&1
+xvfb-run -a "$game" --script "$work/headless.rec.jsonl" --speed 8 --prefs-export "$work/headless-in-window.json" \
+  >"$work/headless-in-window.log" 2>&1
+if ! cmp "$work/headless-played.json" "$work/headless-in-window.json"; then
+  echo "FAIL: a headless session replayed in the window ended in another store" >&2
+  exit 1
+fi
+echo "ok: a headless session ($size) replays in the window to the same store"
