@@ -84,7 +84,12 @@ def main():
             for line in proc.stdout:
                 t = time.monotonic()
                 if not line.endswith(b"\n"):
-                    break  # cut short by the kill
+                    # Cut short by the kill. Its frame may be the one on disk; the store part
+                    # comes early in a snapshot, so it is often whole even here.
+                    if b',"sounds":' in line and FRAME_RE.search(line):
+                        with lock:
+                            seen.append((t, int(FRAME_RE.search(line).group(1)), line))
+                    break
                 m = FRAME_RE.search(line)
                 s = SALES_RE.search(line)
                 with lock:
