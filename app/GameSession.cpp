@@ -8,6 +8,7 @@
 #include "content/SceneConfig.h"
 #include "game/core/GameManager.h"
 #include "platform/ads/SimulatedAdService.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/TextFile.h"
@@ -49,6 +50,16 @@ bool GameSession::Start(const Options& options, tl::AudioBackend audio, std::str
     prefs_->Flush();
   }
 
+  if (!options.initialStore.is_null()) {
+    std::string why;
+    prefs_->DeleteAll();
+    if (!prefs_->FromJson(options.initialStore, &why)) {
+      error = "the recording's store: " + why;
+      return false;
+    }
+  }
+  storeAtStart_ = prefs_->ToJson();
+
   scene_ = std::make_unique<tl::Scene>();
   scene_->SetScreenSize({options.width, options.height});
   content::BuildOptions build;
@@ -66,16 +77,37 @@ bool GameSession::Start(const Options& options, tl::AudioBackend audio, std::str
   prefs_->BeginFrame();
   scene_->Begin();
   prefs_->EndFrame();
+  if (options.autoplay) bot_ = std::make_unique<game::Autoplayer>(options.autoplaySeed);
+  if (options.checkInvariants) checker_ = std::make_unique<game::InvariantChecker>();
   return true;
 }
 
 void GameSession::Step(float dt) {
   // All the store changes of one frame are saved together: a sale never half-saved.
   prefs_->BeginFrame();
+  if (bot_) bot_->Feed(*scene_, *built_.input);
   built_.input->BeginFrame();
   scene_->Step(dt);
   FollowAdvertisement();
   prefs_->EndFrame();
+  if (checker_) checker_->Check(*scene_);
+}
+
+void GameSession::TakeOverFromBot() {
+  if (!bot_) return;
+  bot_->Release(*built_.input);
+  bot_.reset();
+  tl::Log::Write("autoplay: the player takes over");
+}
+
+void GameSession::Suspend() {
+  if (game::GameManager* gm = game::GameManager::Instance) gm->DoPause();
+  if (built_.audio) built_.audio->SetPaused(true);
+  prefs_->Flush();
+}
+
+void GameSession::Resume() {
+  if (built_.audio) built_.audio->SetPaused(false);
 }
 
 void GameSession::FollowAdvertisement() {

@@ -6,7 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "EconomyTally.h"
 #include "GameSession.h"
+#include "Playback.h"
 #include "Screenshots.h"
 #include "Script.h"
 #include "StateDump.h"
@@ -16,28 +18,27 @@
 
 namespace {
 
-void Apply(const ScriptEvent& e, tl::Input& input) {
-  switch (e.kind) {
-    case ScriptEvent::Kind::Axes:
-      for (const auto& [name, value] : e.axes) input.ScriptSetAxis(name, value);
-      break;
-    case ScriptEvent::Kind::Press:
-      input.ScriptPress(e.name);
-      break;
-    case ScriptEvent::Kind::Touch:
-      input.ScriptTouch(e.phase, e.position);
-      break;
-    case ScriptEvent::Kind::Dump:
-      break;
+// The bot's own account of the run, beside the game's state in each snapshot.
+nlohmann::json WithBot(nlohmann::json snapshot, GameSession& session, const EconomyTally& economy) {
+  if (const game::Autoplayer* bot = session.Bot()) {
+    const game::Autoplayer::Tally& t = bot->Done();
+    snapshot["autoplay"] = {{"doing", bot->Doing()},       {"sales", t.sales},
+                            {"upgrades", t.upgrades},      {"pauses", t.pauses},
+                            {"videos", t.videos},          {"adsClosed", t.adsClosed},
+                            {"taps", t.taps},              {"swipes", t.swipes},
+                            {"cavesRainbow", t.cavesRainbow}, {"cavesGrass", t.cavesGrass},
+                            {"coinsEarned", economy.CoinsEarned()}, {"bonusesTaken", economy.BonusesTaken()}};
   }
+  return snapshot;
 }
 
 }  // namespace
 
-int RunHeadless(const Options& options) {
-  std::vector<ScriptEvent> script;
+int RunHeadless(const Options& given) {
+  Options options = given;
+  Playback playback;
   std::string error;
-  if (!options.script.empty() && !LoadScript(options.script, script, error)) {
+  if (!playback.Load(options, error)) {
     std::fprintf(stderr, "timberlane: %s\n", error.c_str());
     return 2;
   }
@@ -67,26 +68,36 @@ int RunHeadless(const Options& options) {
     std::fprintf(stderr, "timberlane: %s\n", error.c_str());
     return 2;
   }
-  StateDump dumper(session.GetScene(), session.Built());
-  const long frames = options.frames < 0 ? 600 : options.frames;
-  size_t next = 0;
-  for (long f = 0; f < frames; ++f) {
-    for (; next < script.size() && script[next].frame <= f; ++next) {
-      if (script[next].kind == ScriptEvent::Kind::Dump) {
-        if (dump) dump << JsonText(dumper.Snapshot(script[next].name)) << "\n";
-      } else {
-        Apply(script[next], *session.Built().input);
-      }
-    }
-    session.Step(options.dt);
-    if (!shot) tl::Gui::RunPass(session.GetScene());  // the renderer runs it when drawing
+  if (!playback.Begin(session, options, error)) {
+    std::fprintf(stderr, "timberlane: %s\n", error.c_str());
+    return 2;
   }
-  int code = 0;
+  StateDump dumper(session.GetScene(), session.Built());
+  const long frames = playback.Frames(options, 600);
+  EconomyTally economy;
+  economy.Watch(session.Store());
+  auto onDump = [&](const std::string& label) {
+    if (dump) dump << JsonText(WithBot(dumper.Snapshot(label), session, economy)) << "\n";
+  };
+  long f = 0;
+  for (; f < frames; ++f) {
+    const float dt = playback.BeforeStep(f, session, onDump);
+    session.Step(dt);
+    if (!shot) tl::Gui::RunPass(session.GetScene());  // the renderer runs it when drawing
+    playback.AfterStep(f, session, dumper);
+    if (session.Bot()) economy.Watch(session.Store());
+    if (session.InvariantBroken()) {  // the checker has logged the line
+      ++f;
+      break;
+    }
+  }
+  playback.Finish(f, session);
+  int code = session.InvariantBroken() ? 3 : 0;
   if (shot && !shot->Capture(session.GetScene(), options.screenshot, error)) {
     std::fprintf(stderr, "timberlane: %s\n", error.c_str());
     code = 1;
   }
-  if (dump) dump << JsonText(dumper.Snapshot("final")) << "\n";
+  if (dump) dump << JsonText(WithBot(dumper.Snapshot("final"), session, economy)) << "\n";
   if (!options.prefsExport.empty()) {
     std::ofstream out(options.prefsExport);
     if (!out) {

@@ -75,6 +75,16 @@ const char* UsageText() {
          "  --content DIR         folder of scene.json (default: the game's content folder)\n"
          "  --verbose             print the debug log on the console too\n"
          "  --fps                 show the frame-time readout from the start (F3 switches it)\n"
+         "  --autoplay[=SEED]     the built-in player plays (SEED defaults to --seed); in the\n"
+         "                        window any key or touch takes over\n"
+         "  --check-invariants    check the game's invariants every frame; a broken one is\n"
+         "                        logged and the run exits with status 3\n"
+         "  --record FILE         write every input of the session there, as a script that\n"
+         "                        --script plays again to the same state\n"
+         "  --replay-report FILE  run a bug report (written on a crash or a broken invariant)\n"
+         "                        to the frame that failed\n"
+         "  --speed X             window: play X times as fast, 0.25 to 8 (fixed frames of --dt,\n"
+         "                        the same results as headless)\n"
          "  --help                this text\n";
 }
 
@@ -117,6 +127,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         return false;
       }
       o.dt = dt;
+      o.dtGiven = true;
     } else if (a == "--seed") {
       if (!value(v)) return false;
       char* end = nullptr;
@@ -127,6 +138,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         return false;
       }
       o.seed = s;
+      o.seedGiven = true;
     } else if (a == "--size") {
       if (!value(v)) return false;
       const size_t x = v.find('x');
@@ -138,6 +150,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       }
       o.width = static_cast<int>(w);
       o.height = static_cast<int>(h);
+      o.sizeGiven = true;
     } else if (a == "--save-dir") {
       if (!value(o.saveDir)) return false;
     } else if (a == "--script") {
@@ -150,12 +163,47 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (!value(o.dumpState)) return false;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return false;
+    } else if (a == "--autoplay" || a.rfind("--autoplay=", 0) == 0) {
+      o.autoplay = true;
+      if (a.size() > 10) {
+        v = a.substr(11);
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long long s = std::strtoull(v.c_str(), &end, 10);
+        if (v.empty() || errno || *end || v[0] == '-') {
+          error = "--autoplay: expected a whole number from 0 as its seed, got '" + v + "'";
+          return false;
+        }
+        o.autoplaySeed = s;
+        o.autoplaySeedGiven = true;
+      }
+    } else if (a == "--check-invariants") {
+      o.checkInvariants = true;
+    } else if (a == "--record") {
+      if (!value(o.record)) return false;
+    } else if (a == "--replay-report") {
+      if (!value(o.replayReport)) return false;
+    } else if (a == "--speed") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      const float x = std::strtof(v.c_str(), &end);
+      if (*end || !std::isfinite(x) || x < 0.25f || x > 8) {
+        error = "--speed: expected a factor from 0.25 to 8, got '" + v + "'";
+        return false;
+      }
+      o.speed = x;
+      o.speedGiven = true;
     } else if (a == "--content") {
       if (!value(o.contentDir)) return false;
     } else {
       error = "unknown option '" + a + "' (see --help)";
       return false;
     }
+  }
+  if (o.autoplay && !o.autoplaySeedGiven) o.autoplaySeed = o.seed;
+  if (!o.replayReport.empty() && !o.script.empty()) {
+    error = "--replay-report plays its own recording; leave out --script";
+    return false;
   }
   return true;
 }

@@ -1,8 +1,11 @@
 #include "PlayLoop.h"
 
 #include <cstdio>
+#include <fstream>
 
+#include "StatusLine.h"
 #include "game/core/GameManager.h"
+#include "platform/core/Log.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/BackgroundWork.h"
 #include "platform/input/Input.h"
@@ -17,12 +20,14 @@ PlayLoop::~PlayLoop() = default;
 
 bool PlayLoop::Open(const Options& options, std::string& error, int& code) {
   options_ = options;
-  if (!options.script.empty() && !LoadScript(options.script, script_, error)) {
+  // A recording fills in the seed, frame time and size the command line left out.
+  if (!playback_.Load(options_, error)) {
     code = 2;
     return false;
   }
+  const Options& opts = options_;
   window_ = std::make_unique<tl::Window>();
-  if (!window_->Open("Timberlane", options.width, options.height, &error)) {
+  if (!window_->Open("Timberlane", opts.width, opts.height, &error)) {
     code = 1;
     return false;
   }
@@ -31,82 +36,114 @@ bool PlayLoop::Open(const Options& options, std::string& error, int& code) {
     code = 1;
     return false;
   }
-  Options run = options;
+  Options run = opts;
   const glm::ivec2 fb = window_->FramebufferSize();
   run.width = fb.x;
   run.height = fb.y;
-  if (!session_.Start(run, tl::AudioBackend::Device, error)) {
+  if (const ScriptHeader& h = playback_.Header();
+      h.present && h.width > 0 && (h.width != fb.x || h.height != fb.y))
+    tl::Log::Write("warning: the window is " + std::to_string(fb.x) + "x" + std::to_string(fb.y) +
+                   ", the recording was made at " + std::to_string(h.width) + "x" +
+                   std::to_string(h.height) + "; touches may land elsewhere and the replay part from it");
+  if (!session_.Start(run, tl::AudioBackend::Device, error) || !playback_.Begin(session_, run, error)) {
     code = 2;
     return false;
   }
   tl::Scene& scene = session_.GetScene();
   tl::Input& input = *session_.Built().input;
-  window_->onKey = [&input](int key, bool down) { input.KeyEvent(key, down); };
-  window_->onMouseButton = [&input](int button, bool down) {
+  dumper_ = std::make_unique<StateDump>(scene, session_.Built());
+  if (opts.autoplay) AddStatusLine(session_);
+  // In the demo (--autoplay) any real key, click, touch or stick push hands the game over.
+  GameSession& session = session_;
+  window_->onKey = [&input, &session](int key, bool down) {
+    if (down) session.TakeOverFromBot();
+    input.KeyEvent(key, down);
+  };
+  window_->onMouseButton = [&input, &session](int button, bool down) {
+    if (down) session.TakeOverFromBot();
     if (button == 0) input.MouseButton(down);
   };
   window_->onCursor = [&input](glm::vec2 p) { input.MouseMove(p); };
-  window_->onFinger = [&input](int finger, tl::FingerPhase phase, glm::vec2 p) {
+  window_->onFinger = [&input, &session](int finger, tl::FingerPhase phase, glm::vec2 p) {
+    if (phase == tl::FingerPhase::Down) session.TakeOverFromBot();
     tl::TouchPhase to = tl::TouchPhase::Moved;
     if (phase == tl::FingerPhase::Down) to = tl::TouchPhase::Began;
     if (phase == tl::FingerPhase::Up) to = tl::TouchPhase::Ended;
     if (phase == tl::FingerPhase::Cancel) to = tl::TouchPhase::Canceled;
     input.FingerEvent(finger, to, p);
   };
-  window_->onGamepadStick = [&input](glm::vec2 s) { input.GamepadAxes(s.x, s.y); };
-  window_->onFramebufferResize = [&scene](glm::ivec2 size) {
+  window_->onGamepadStick = [&input, &session](glm::vec2 s) {
+    if (glm::length(s) > tl::Input::kGamepadDeadZone) session.TakeOverFromBot();
+    input.GamepadAxes(s.x, s.y);
+  };
+  Recorder& recorder = playback_.GetRecorder();
+  window_->onFramebufferResize = [&scene, &recorder](glm::ivec2 size) {
+    ScriptEvent e{ScriptEvent::Kind::Resize};
+    e.position = size;
+    recorder.Add(e);
     scene.SetScreenSize(size);
     tl::UiCanvas::LayoutAll(scene);
   };
-  window_->onFocus = [this](bool focused) { focused ? Resume() : Suspend(); };
-  window_->onIconify = [this](bool iconified) { iconified ? Suspend() : Resume(); };
+  window_->onFocus = [this, &recorder](bool focused) {
+    ScriptEvent e{ScriptEvent::Kind::Focus};
+    e.down = focused;
+    recorder.Add(e);
+    focused ? Resume() : Suspend();
+  };
+  window_->onIconify = [this, &recorder](bool iconified) {
+    ScriptEvent e{ScriptEvent::Kind::Iconify};
+    e.down = iconified;
+    recorder.Add(e);
+    iconified ? Suspend() : Resume();
+  };
 
-  // A scripted or counted run steps fixed frames so it is reproducible; free play follows the
-  // display's pace (the monotonic clock only paces frames, the game never reads it).
-  fixed_ = options.frames >= 0 || !script_.empty();
+  // A scripted, counted or --speed run steps fixed frames so it is reproducible; free play
+  // follows the display's pace (the monotonic clock only paces frames, the game never reads
+  // it). At --speed X each displayed frame owes X frames: the same frames, shown faster or
+  // slower.
+  fixed_ = opts.frames >= 0 || !opts.script.empty() || !opts.replayReport.empty() || opts.speedGiven;
+  frames_ = fixed_ ? playback_.Frames(opts, -1) : -1;
   last_ = std::chrono::steady_clock::now();
   return true;
 }
 
 // Focus lost, minimised or the page hidden: pause as "Setting" does, silence the sound, and
 // make sure the progress is saved. The player resumes with "CloseSetting".
-void PlayLoop::Suspend() {
-  if (game::GameManager* gm = game::GameManager::Instance) gm->DoPause();
-  if (session_.Built().audio) session_.Built().audio->SetPaused(true);
-  session_.Store().Flush();
-}
+void PlayLoop::Suspend() { session_.Suspend(); }
 
 void PlayLoop::Resume() {
-  if (session_.Built().audio) session_.Built().audio->SetPaused(false);
+  session_.Resume();
   // After a stall the next frame must not leap.
   last_ = std::chrono::steady_clock::now();
 }
 
 bool PlayLoop::Frame() {
-  if (finished_ || window_->ShouldClose() || (options_.frames >= 0 && frame_ >= options_.frames))
+  if (finished_ || window_->ShouldClose() || (frames_ >= 0 && frame_ >= frames_) || code_ == 3)
     return false;
-  tl::Input& input = *session_.Built().input;
   tl::Scene& scene = session_.GetScene();
+  playback_.GetRecorder().BeginFrame(frame_);
   window_->PollEvents();
-  for (; next_ < script_.size() && script_[next_].frame <= frame_; ++next_) {
-    const ScriptEvent& e = script_[next_];
-    if (e.kind == ScriptEvent::Kind::Axes)
-      for (const auto& [name, value] : e.axes) input.ScriptSetAxis(name, value);
-    else if (e.kind == ScriptEvent::Kind::Press)
-      input.ScriptPress(e.name);
-    else if (e.kind == ScriptEvent::Kind::Touch)
-      input.ScriptTouch(e.phase, e.position);
-  }
-  float dt = options_.dt;
+  float paced = 0;
   if (!fixed_) {
     const auto now = std::chrono::steady_clock::now();
-    dt = std::chrono::duration<float>(now - last_).count();
+    paced = std::chrono::duration<float>(now - last_).count();
     last_ = now;
-    if (dt > 0.1f) dt = 0.1f;  // after a stall, do not leap
+    if (paced > 0.1f) paced = 0.1f;  // after a stall, do not leap
+    if (paced <= 0) paced = 1e-4f;
   }
-  session_.Step(dt);
+  owed_ += fixed_ ? options_.speed : 1.0;
+  for (; owed_ >= 1 && (frames_ < 0 || frame_ < frames_); owed_ -= 1, ++frame_) {
+    const float dt = playback_.BeforeStep(frame_, session_, nullptr, paced);
+    session_.Step(dt);
+    playback_.AfterStep(frame_, session_, *dumper_);
+    if (session_.InvariantBroken()) {
+      code_ = 3;
+      ++frame_;
+      return false;
+    }
+  }
   renderer_->Render(scene);
-  const bool lastFrame = options_.frames >= 0 && frame_ + 1 == options_.frames;
+  const bool lastFrame = frames_ >= 0 && frame_ == frames_;
   std::string error;
   if (lastFrame && !options_.screenshot.empty() &&
       !tl::WritePng(options_.screenshot, scene.ScreenSize().x, scene.ScreenSize().y, &error)) {
@@ -115,12 +152,17 @@ bool PlayLoop::Frame() {
   }
   window_->SwapBuffers();
   tl::MainLoopWork::Run();  // the work that has no thread of its own here, between frames
-  ++frame_;
   return true;
 }
 
 int PlayLoop::Finish() {
-  if (!finished_) session_.Finish();
+  if (finished_) return code_;
   finished_ = true;
+  playback_.Finish(frame_, session_);
+  if (!options_.prefsExport.empty()) {
+    std::ofstream out(options_.prefsExport);
+    if (out) out << JsonText(session_.Store().ToJson(), 2) << "\n";
+  }
+  session_.Finish();
   return code_;
 }

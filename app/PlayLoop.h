@@ -6,7 +6,9 @@
 
 #include "GameSession.h"
 #include "Options.h"
+#include "Playback.h"
 #include "Script.h"
+#include "StateDump.h"
 
 namespace tl {
 class Renderer;
@@ -35,13 +37,15 @@ class PlayLoop {
 
  private:
   Options options_;
-  std::vector<ScriptEvent> script_;
+  Playback playback_;
+  std::unique_ptr<StateDump> dumper_;
   std::unique_ptr<tl::Window> window_;
   std::unique_ptr<tl::Renderer> renderer_;
   GameSession session_;
   bool fixed_ = false;
+  long frames_ = -1;  // the frames a counted or replayed run lasts; -1: until the window closes
+  double owed_ = 0;   // --speed: frames owed to the display
   std::chrono::steady_clock::time_point last_;
-  size_t next_ = 0;
   long frame_ = 0;
   int code_ = 0;
   bool finished_ = false;

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "RecordedLines.h"
 #include "content/KeyMap.h"
 #include "platform/core/TextFile.h"
 
@@ -28,7 +29,10 @@ bool IsAxis(const std::string& name) {
 
 }  // namespace
 
-bool LoadScript(const std::string& path, std::vector<ScriptEvent>& out, std::string& error) {
+bool LoadScript(const std::string& path, std::vector<ScriptEvent>& out, std::string& error,
+                ScriptHeader* header) {
+  ScriptHeader head;
+  bool first = true;
   std::string text;
   std::string why;
   if (!tl::ReadTextFile(path, kScriptLimit, text, why)) {
@@ -48,6 +52,16 @@ bool LoadScript(const std::string& path, std::vector<ScriptEvent>& out, std::str
       error = where + "not a JSON object";
       return false;
     }
+    if (j.contains("recording")) {
+      std::string why;
+      if (!first || !ReadRecordingHeader(j["recording"], head, why)) {
+        error = where + (first ? why : "\"recording\" belongs on the first line only");
+        return false;
+      }
+      first = false;
+      continue;
+    }
+    first = false;
     if (!j.contains("frame") || !j["frame"].is_number_integer() || j["frame"].get<long long>() < 0) {
       error = where + "\"frame\" must be a whole number from 0";
       return false;
@@ -108,8 +122,14 @@ bool LoadScript(const std::string& path, std::vector<ScriptEvent>& out, std::str
       }
       e.name = j["dump"].get<std::string>();
     }
+    std::string why;
+    kinds += ReadRecordedEvent(j, e, why);
+    if (!why.empty()) {
+      error = where + why;
+      return false;
+    }
     if (kinds != 1) {
-      error = where + "needs exactly one of \"axes\", \"press\", \"touch\", \"dump\"";
+      error = where + "needs exactly one of \"axes\", \"press\", \"touch\", \"dump\", " + RecordedKindNames();
       return false;
     }
     events.push_back(e);
@@ -117,5 +137,6 @@ bool LoadScript(const std::string& path, std::vector<ScriptEvent>& out, std::str
   std::stable_sort(events.begin(), events.end(),
                    [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
   out = std::move(events);
+  if (header) *header = head;
   return true;
 }

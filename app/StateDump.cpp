@@ -49,9 +49,26 @@ std::string JsonText(const json& j, int indent) {
 }
 
 json StateDump::Snapshot(const std::string& label) {
+  json j = State();
+  j["label"] = label;
+  json sounds = json::array();
+  if (tl::AudioSystem* audio = scene_.System<tl::AudioSystem>())
+    for (const tl::PlayRecord& r : audio->TakeRecords())
+      sounds.push_back({{"source", r.source}, {"clip", r.clip}, {"action", r.action}, {"muted", r.muted}});
+  j["sounds"] = sounds;
+  json ads = json::array();
+  if (tl::SimulatedAdService* service = scene_.System<tl::SimulatedAdService>())
+    for (const tl::AdEventRecord& r : service->TakeRecords())
+      ads.push_back({{"kind", r.kind}, {"event", r.event}, {"message", r.message}});
+  j["ads"] = ads;
+
+  j["log"] = tl::Log::Since(logCursor_);
+  return j;
+}
+
+json StateDump::State() const {
   json j;
   const tl::Time& t = scene_.GetTime();
-  j["label"] = label;
   j["frame"] = t.frame + 1;  // frames stepped so far
   j["time"] = t.time;
   j["timeScale"] = t.scale;
@@ -107,18 +124,5 @@ json StateDump::Snapshot(const std::string& label) {
   }
   if (game::CameraController* cam = game::CameraController::Instance)
     j["camera"] = {{"position", Vec(cam->Object().Position())}, {"minZ", cam->minZ}};
-
-  json sounds = json::array();
-  if (tl::AudioSystem* audio = scene_.System<tl::AudioSystem>())
-    for (const tl::PlayRecord& r : audio->TakeRecords())
-      sounds.push_back({{"source", r.source}, {"clip", r.clip}, {"action", r.action}, {"muted", r.muted}});
-  j["sounds"] = sounds;
-  json ads = json::array();
-  if (tl::SimulatedAdService* service = scene_.System<tl::SimulatedAdService>())
-    for (const tl::AdEventRecord& r : service->TakeRecords())
-      ads.push_back({{"kind", r.kind}, {"event", r.event}, {"message", r.message}});
-  j["ads"] = ads;
-
-  j["log"] = tl::Log::Since(logCursor_);
   return j;
 }

@@ -20,6 +20,9 @@ class StateDump {
  public:
   StateDump(tl::Scene& scene, const content::BuiltScene& built) : scene_(scene), built_(built) {}
   nlohmann::json Snapshot(const std::string& label);
+  // The game's state alone: the snapshot without its label and without the sounds, ads and
+  // log lines since the last one (so taking it leaves the next snapshot unchanged).
+  nlohmann::json State() const;
 
  private:
   tl::Scene& scene_;

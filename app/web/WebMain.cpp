@@ -31,7 +31,7 @@ EMSCRIPTEN_KEEPALIVE const char* tl_state_json() {
   static std::string text;
   if (!g_loop) return "null";
   StateDump dump(g_loop->Session().GetScene(), g_loop->Session().Built());
-  text = dump.Snapshot("query").dump();
+  text = JsonText(dump.Snapshot("query"));
   return text.c_str();
 }
 

@@ -7,10 +7,24 @@
 
 namespace content {
 
+namespace {
+
+// The tenth-unit cell of a coordinate as an int. A tree far out (a stored spawn front of 1e15)
+// or at a position that is not a number still gets a cell: converting such a float to int
+// directly is undefined.
+int Cell(float v) {
+  const float c = std::floor(v * 10);
+  if (!std::isfinite(c)) return 0;
+  if (c >= 2147483520.0f) return 2147483520;
+  if (c <= -2147483520.0f) return -2147483520;
+  return static_cast<int>(c);
+}
+
+}  // namespace
+
 void TreeVariation::OnCreate() {
   const glm::vec3 p = Object().Position();
-  uint32_t h = static_cast<uint32_t>(static_cast<int>(std::floor(p.x * 10))) * 73856093u ^
-               static_cast<uint32_t>(static_cast<int>(std::floor(p.z * 10))) * 19349663u;
+  uint32_t h = static_cast<uint32_t>(Cell(p.x)) * 73856093u ^ static_cast<uint32_t>(Cell(p.z)) * 19349663u;
   h ^= h >> 13;
   h *= 0x5bd1e995u;
   h ^= h >> 15;

@@ -90,6 +90,47 @@ TEST(Options, BadInputIsRefusedWithTheOptionNamed) {
   }
 }
 
+TEST(Options, AutoplaySeedAndInvariants) {
+  struct Case {
+    std::vector<std::string> args;
+    bool autoplay;
+    uint64_t seed;  // the bot's seed
+    bool invariants;
+  } cases[] = {
+      {{}, false, 1, false},
+      {{"--autoplay"}, true, 1, false},
+      {{"--seed", "42", "--autoplay"}, true, 42, false},  // the game's seed, whatever the order
+      {{"--autoplay", "--seed", "42"}, true, 42, false},
+      {{"--autoplay=7", "--seed", "42"}, true, 7, false},  // its own seed wins
+      {{"--autoplay=0"}, true, 0, false},
+      {{"--check-invariants"}, false, 1, true},
+      {{"--autoplay=18446744073709551615", "--check-invariants"}, true, 18446744073709551615ull, true},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const std::string& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    Options o;
+    std::string error;
+    ASSERT_TRUE(Parse(c.args, o, error)) << error;
+    EXPECT_EQ(o.autoplay, c.autoplay);
+    if (c.autoplay) {
+      EXPECT_EQ(o.autoplaySeed, c.seed);
+    }
+    EXPECT_EQ(o.checkInvariants, c.invariants);
+  }
+  for (const std::string bad : {"--autoplay=", "--autoplay=x", "--autoplay=-1", "--autoplay=3x",
+                                "--autoplay=99999999999999999999"}) {
+    SCOPED_TRACE(bad);
+    Options o;
+    std::string error;
+    EXPECT_FALSE(Parse({bad}, o, error));
+    EXPECT_NE(error.find("--autoplay"), std::string::npos) << error;
+  }
+  EXPECT_NE(std::string(UsageText()).find("--autoplay"), std::string::npos);
+  EXPECT_NE(std::string(UsageText()).find("--check-invariants"), std::string::npos);
+}
+
 }  // namespace
 
 TEST(Options, ConsoleAndReadoutSwitchesAreOffUnlessGiven) {

@@ -71,10 +71,13 @@ void Input::ScriptSetAxis(const std::string& name, float value) {
     value = 0;
   }
   scriptAxes_[name] = Clamp1(value);
+  if (listener_) Tell({InputEvent::Kind::Axis, name, value});
 }
 
 void Input::ScriptPress(const std::string& name) {
-  if (!name.empty()) pendingPresses_.push_back(name);
+  if (name.empty()) return;
+  pendingPresses_.push_back(name);
+  if (listener_) Tell({InputEvent::Kind::Press, name});
 }
 
 void Input::ScriptTouch(TouchPhase phase, glm::vec2 position) {
@@ -82,6 +85,7 @@ void Input::ScriptTouch(TouchPhase phase, glm::vec2 position) {
     Log::Error("Input: scripted touch at a position that is not a number; ignored");
     return;
   }
+  if (listener_) Tell({InputEvent::Kind::Touch, "", 0, 0, false, phase, position});
   QueueTouch(phase, position, kPointer);
 }
 
@@ -102,6 +106,7 @@ void Input::QueueTouch(TouchPhase phase, glm::vec2 position, int source) {
 }
 
 void Input::KeyEvent(int glfwKey, bool down) {
+  if (listener_) Tell({InputEvent::Kind::Key, "", 0, glfwKey, down});
   if (down) {
     // Key repeat arrives as further downs; only the first one is a press.
     if (!keysDown_.insert(glfwKey).second) return;
@@ -114,6 +119,7 @@ void Input::KeyEvent(int glfwKey, bool down) {
 }
 
 void Input::MouseButton(bool down) {
+  if (listener_) Tell({InputEvent::Kind::MouseButton, "", 0, 0, down});
   if (down == mouseDown_) return;
   mouseDown_ = down;
   touchEvents_.push_back({down ? TouchEvent::Down : TouchEvent::Up, rawPointer_});
@@ -121,11 +127,15 @@ void Input::MouseButton(bool down) {
 
 void Input::MouseMove(glm::vec2 pixelsBottomLeft) {
   if (!Finite(pixelsBottomLeft.x) || !Finite(pixelsBottomLeft.y)) return;
+  if (listener_) Tell({InputEvent::Kind::MouseMove, "", 0, 0, false, TouchPhase::Began, pixelsBottomLeft});
   rawPointer_ = pixelsBottomLeft;
   if (mouseDown_) touchEvents_.push_back({TouchEvent::Move, pixelsBottomLeft});
 }
 
 void Input::GamepadAxes(float lx, float ly) {
+  if (listener_)
+    Tell({InputEvent::Kind::Gamepad, "", 0, 0, false, TouchPhase::Began,
+          {Finite(lx) ? lx : 0.0f, Finite(ly) ? ly : 0.0f}});
   glm::vec2 v(Finite(lx) ? Clamp1(lx) : 0.0f, Finite(ly) ? Clamp1(ly) : 0.0f);
   const float len = glm::length(v);
   if (len < kGamepadDeadZone) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -26,6 +27,18 @@ struct Touch {
   TouchPhase phase = TouchPhase::Canceled;
   glm::vec2 position{0};
   glm::vec2 deltaPosition{0};
+};
+
+// One event as a source handed it in (after the checks that drop or mend bad values), for a
+// listener that writes a session down to replay it.
+struct InputEvent {
+  enum class Kind { Axis, Press, Touch, Key, MouseButton, MouseMove, Gamepad } kind;
+  std::string name;  // axis or button
+  float value = 0;   // axis
+  int key = 0;
+  bool down = false;  // key, mouse button
+  TouchPhase phase = TouchPhase::Began;
+  glm::vec2 position{0};  // touch, pointer, gamepad stick (x, y)
 };
 
 // The input state of the current frame, one per scene. Sources (scripts, keyboard, mouse,
@@ -56,6 +69,9 @@ class Input : public SceneSystem {
   void ScriptTouch(TouchPhase phase, glm::vec2 position);    // drives touch 0
   // A finger of a real touch screen, by the screen's id for it; several at once work.
   void FingerEvent(int finger, TouchPhase phase, glm::vec2 position);
+
+  // Hears every event of every source above, in the order they arrive; empty: nobody.
+  void SetListener(std::function<void(const InputEvent&)> listener) { listener_ = std::move(listener); }
 
   // Desktop input. Keys are GLFW key codes.
   void KeyEvent(int glfwKey, bool down);
@@ -102,6 +118,11 @@ class Input : public SceneSystem {
   OnScreenStick* StickAt(glm::vec2 position) const;
   OnScreenButton* ButtonAt(glm::vec2 position) const;
   bool TapWouldPress(const std::string& name) const;
+
+  void Tell(const InputEvent& e) const {
+    if (listener_) listener_(e);
+  }
+  std::function<void(const InputEvent&)> listener_;
 
   // Raw state, written by the sources between frames.
   std::vector<TouchEvent> touchEvents_;
