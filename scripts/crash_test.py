@@ -112,7 +112,7 @@ def main():
             with lock:
                 sold = sale_at[0] if sale_at else None
             due = (sold is not None and now >= sold + after_sale) if at_sale else now >= started + delay
-            if at_sale and sold is None and now > started + 20:
+            if at_sale and sold is None and now > started + 30:
                 due = True  # no sale came: a random kill after all
             if due:
                 proc.send_signal(signal.SIGKILL)

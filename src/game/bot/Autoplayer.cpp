@@ -196,7 +196,7 @@ void Autoplayer::Trade(const View& v) {
     worth += static_cast<double>(gm.TreeTypes[i]._Count) * gm.TreeTypes[i]._Cost;
   if (sellWorth_ <= 0) {
     const int price = grass ? gm.UpgradeScytheRequiredCoins : gm.UpgradeAxeRequiredCoins;
-    sellWorth_ = std::max(40.0f, static_cast<float>(price) * rng_.Range(0.2f, 0.9f));
+    sellWorth_ = std::max(30.0f, static_cast<float>(price) * rng_.Range(0.1f, 0.6f));
   }
   if (worth >= sellWorth_) {
     Say("selling");
@@ -306,13 +306,10 @@ void Autoplayer::Move(const View& v) {
   }
   wasInSpecialLand_ = v.inSpecialLand;
 
-  // The companion waits in the rainbow forest until met.
-  if (gm.IsInRainbowLand && v.hasDorthy && tl::Prefs::Active().GetInt(names::kKeyDorthyFollowing, 0) == 0 &&
-      v.dorthy.z - p.z < 30 && v.dorthy.z - p.z > -5) {
-    laneX_ = v.dorthy.x;
-    laneUntil_ = frame_ + 1;
-    Say("going to meet Dorthy");
-  }
+  // The companion waits near the end of the rainbow forest until met; she may appear a little
+  // behind, since she is placed only when the land's last row is laid.
+  const bool seekDorthy = v.hasDorthy && tl::Prefs::Active().GetInt(names::kKeyDorthyFollowing, 0) == 0 &&
+                          v.dorthy.z - p.z < 30 && v.dorthy.z - p.z > -15 && std::fabs(v.dorthy.x) < 8;
 
   if (frame_ >= laneUntil_) {
     // A new line to walk: toward a bonus tree in sight, a coin on the ground, or anywhere.
@@ -333,9 +330,16 @@ void Autoplayer::Move(const View& v) {
 
   switch (mode_) {
     case Mode::Walk: {
-      const float steer = std::clamp((laneX_ - p.x) * 0.8f, -0.7f, 0.7f);
-      hands_.Stick(steer, 1);
-      Say("walking");
+      if (seekDorthy) {
+        glm::vec2 d(v.dorthy.x - p.x, v.dorthy.z - p.z);
+        d /= std::max(glm::length(d), 1e-3f);
+        hands_.Stick(d.x, d.y);
+        Say("going to meet Dorthy");
+      } else {
+        const float steer = std::clamp((laneX_ - p.x) * 0.8f, -0.7f, 0.7f);
+        hands_.Stick(steer, 1);
+        Say("walking");
+      }
       stillSince_ = moved < 0.01f ? stillSince_ : frame_;
       if (frame_ - stillSince_ > 8) {
         // Blocked by a tree: stand and let the tool do its work (the saw and the spin cut on
