@@ -143,8 +143,21 @@ class Scene {
   void ProcessRoutinesAndInvokes();
   void ProcessDestroys();
   void FreeObject(SceneObject* o);
+  void ActivateSteps(Component* c);
+  // Puts a component on, or takes it off, the hook lists it belongs on now.
+  void UpdateDispatch(Component* c);
   template <class F>
-  void ForEachRunnable(F&& f);
+  void RunPass(Hook hook, F&& f);
+
+  // The components that listen to one hook and may run it now (first frame had, enabled, on an
+  // active object), in creation order. A pass walks it by index; one that joins or leaves
+  // during the pass moves the cursor, so nobody is skipped or run twice and those not yet
+  // visited see the change in the same pass.
+  struct HookList {
+    std::vector<Component*> items;
+    long cursor = -1;  // the one being called; -1 between passes
+  };
+  static constexpr int kListedHooks = 4;  // Hook::PhysicsStep .. Hook::Gui
 
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
@@ -153,6 +166,7 @@ class Scene {
   size_t deadComponents_ = 0;
   uint64_t nextComponentId_ = 0;
   std::vector<Component*> pendingStart_;
+  HookList hookLists_[kListedHooks];
   std::vector<RoutineEntry> routines_;
   std::vector<RoutineEntry> newRoutines_;
   std::vector<PendingInvoke> invokes_;
