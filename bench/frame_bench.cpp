@@ -129,6 +129,11 @@ double SpawnAwareFrame(GameSession& session, Run& run) {
   return us;
 }
 
+// Outside the timing, every few frames: the most trees that stood at once during the walk.
+void CountTrees(GameSession& session, int frame, Run& run) {
+  if (frame % 10 == 0) run.trees = std::max(run.trees, session.GetScene().FindAll<game::Tree>().size());
+}
+
 bool StartSession(benchmark::State& state, GameSession& session, const TempSave& save) {
   Options options;
   options.headless = true;
@@ -166,8 +171,7 @@ void FrameInForest(benchmark::State& state) {
       input.ScriptSetAxis("Vertical", w.vertical);
       input.ScriptSetAxis("Horizontal", w.horizontal);
       run.walk.push_back(SpawnAwareFrame(session, run));
-      // Outside the timing: the most trees that stood at once during the walk.
-      run.trees = std::max(run.trees, session.GetScene().FindAll<game::Tree>().size());
+      CountTrees(session, f, run);
     }
     Finish(session, run);
     Report(state, run);
@@ -204,7 +208,7 @@ void FrameInGrassLand(benchmark::State& state) {
     run.walk.reserve(kWalkFrames);
     for (int f = 0; f < kWalkFrames; ++f) {
       run.walk.push_back(step());
-      run.trees = std::max(run.trees, session.GetScene().FindAll<game::Tree>().size());
+      CountTrees(session, f, run);
     }
     Finish(session, run);
     Report(state, run);

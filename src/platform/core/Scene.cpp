@@ -111,6 +111,7 @@ SceneObject* Scene::CloneTree(const SceneObject& src, SceneObject* parent, Clone
     copy->object_ = o;
     RegisterComponent(copy.get());
     o->components_.push_back(std::move(copy));
+    o->typeCache_.clear();
   }
   for (const SceneObject* child : src.children_) CloneTree(*child, o, map);
   return o;
@@ -191,6 +192,31 @@ void Scene::RegisterComponent(Component* c) {
   c->hooks_ = c->Hooks();
   c->regIndex_ = components_.size();
   components_.push_back(c);
+  for (auto& index : typeIndexes_)
+    if (void* cast = index->match(c)) index->items.push_back({c, cast});
+}
+
+const Scene::TypeIndex& Scene::IndexOf(const std::type_info& type,
+                                       void* (*match)(Component*)) const {
+  for (const auto& index : typeIndexes_)
+    if (index->type == &type) return *index;
+  auto index = std::make_unique<TypeIndex>();
+  index->type = &type;
+  index->match = match;
+  for (Component* c : components_)
+    if (c)
+      if (void* cast = match(c)) index->items.push_back({c, cast});
+  typeIndexes_.push_back(std::move(index));
+  return *typeIndexes_.back();
+}
+
+void Scene::Unindex(Component* c) {
+  for (auto& index : typeIndexes_) {
+    auto& items = index->items;
+    auto at = std::lower_bound(items.begin(), items.end(), c->id_,
+                               [](const TypeIndex::Entry& e, uint64_t id) { return e.component->id_ < id; });
+    if (at != items.end() && at->component == c) items.erase(at);
+  }
 }
 
 void Scene::ActivateComponent(Component* c) {
@@ -365,6 +391,7 @@ void Scene::FreeObject(SceneObject* o) {
       components_[c->regIndex_] = nullptr;
       ++deadComponents_;
     }
+    Unindex(c.get());
     if (c->queuedStart_)
       std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(),
                    static_cast<Component*>(nullptr));

@@ -221,6 +221,7 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->object_ = this;
   components_.push_back(std::move(component));
+  typeCache_.clear();
   scene_->RegisterComponent(raw);
   if (activeInHierarchy_) scene_->ActivateComponent(raw);
   return raw;

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -86,11 +88,18 @@ class SceneObject {
     AddComponent(std::move(c));
     return raw;
   }
+  // The first component of type T (or derived from it). Components are only ever added, so
+  // the answer per type is kept until the next one arrives: no cast search on the frame path.
   template <class T>
   T* Get() const {
+    const std::type_info* key = &typeid(T);
+    for (const auto& e : typeCache_)
+      if (e.first == key) return static_cast<T*>(e.second);
+    T* found = nullptr;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(c.get()))) break;
+    typeCache_.emplace_back(key, const_cast<void*>(static_cast<const void*>(found)));
+    return found;
   }
   template <class T>
   T* GetInChildren() const;  // this object first, then depth first
@@ -124,6 +133,7 @@ class SceneObject {
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  mutable std::vector<std::pair<const std::type_info*, void*>> typeCache_;  // Get<T> answers
 };
 
 template <class T>
