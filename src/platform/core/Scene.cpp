@@ -75,6 +75,7 @@ SceneObject* Scene::NewObject(const std::string& name, SceneObject* parent) {
   if (parent) {
     o->parent_ = parent;
     parent->children_.push_back(o);
+    parent->TouchTree();
     o->template_ = parent->template_;
     o->activeInHierarchy_ = parent->activeInHierarchy_ && !o->template_;
   }
@@ -104,6 +105,7 @@ SceneObject* Scene::CloneTree(const SceneObject& src, SceneObject* parent, Clone
   if (parent) {
     o->parent_ = parent;
     parent->children_.push_back(o);
+    parent->TouchTree();
   }
   map.Add(&src, o);
   for (const auto& c : src.components_) {
@@ -396,6 +398,7 @@ void Scene::FreeObject(SceneObject* o) {
       std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(),
                    static_cast<Component*>(nullptr));
   }
+  o->TouchTree();
   if (o->parent_) {
     auto& sib = o->parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());

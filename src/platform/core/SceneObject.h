@@ -79,6 +79,9 @@ class SceneObject {
   SceneObject* Root();
   bool IsDescendantOf(const SceneObject* ancestor) const;
   SceneObject* FindChild(const std::string& name) const;  // direct children only
+  // Bumped on the root whenever an object joins or leaves its tree or any object in it gains a
+  // component: lets a walker keep what it learned about the tree until then.
+  uint32_t TreeStamp() const;
 
   // Components.
   template <class T, class... Args>
@@ -113,6 +116,7 @@ class SceneObject {
   SceneObject(Scene* scene, uint32_t index, uint32_t generation);
   void MarkWorldDirty();
   void RefreshActive(bool parentActive);
+  void TouchTree();
 
   Scene* scene_;
   uint32_t index_;
@@ -130,6 +134,7 @@ class SceneObject {
   mutable glm::mat4 world_{1};
   mutable bool worldDirty_ = true;
   uint32_t worldStamp_ = 1;
+  uint32_t treeStamp_ = 1;  // meaningful on a root
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
