@@ -12,7 +12,6 @@
 #include "StateDump.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
-#include "platform/ui/Gui.h"
 
 namespace {
 
@@ -74,8 +73,9 @@ int RunHeadless(const Options& options) {
         Apply(script[next], *session.Built().input);
       }
     }
+    // No GUI pass without a picture: its labels only ever reach the screen (the renderer
+    // runs it when a screenshot is drawn), and the dump reads the HUD's own texts.
     session.Step(options.dt);
-    if (!shot) tl::Gui::RunPass(session.GetScene());  // the renderer runs it when drawing
   }
   int code = 0;
   if (shot && !shot->Capture(session.GetScene(), options.screenshot, error)) {
