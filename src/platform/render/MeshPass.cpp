@@ -67,6 +67,8 @@ bool MeshPass::Init(std::string* error) {
 
 void MeshPass::Release() {
   groups_.clear();
+  order_.clear();
+  blendOrder_.clear();
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
   instanceBuffer_ = 0;
 }
@@ -125,7 +127,10 @@ void MeshPass::Gather(const std::vector<MeshRenderer*>& renderers, const glm::ma
       const glm::vec3 da = glm::vec3(a.model[3]) - cameraPos, db = glm::vec3(b.model[3]) - cameraPos;
       return glm::dot(da, da) < glm::dot(db, db);
     };
-    std::sort(kv.second.opaque.begin(), kv.second.opaque.end(), nearer);
+    std::vector<Instance>& opaque = kv.second.opaque;
+    std::sort(opaque.begin(), opaque.end(), nearer);
+    const glm::vec3 d = opaque.empty() ? glm::vec3(0) : glm::vec3(opaque.front().model[3]) - cameraPos;
+    kv.second.nearest = opaque.empty() ? 0 : glm::dot(d, d);
   }
   // Meshes that vanished drop out of the table so their memory can go.
   for (auto it = groups_.begin(); it != groups_.end();) {
@@ -134,6 +139,11 @@ void MeshPass::Gather(const std::vector<MeshRenderer*>& renderers, const glm::ma
     else
       ++it;
   }
+  order_.clear();
+  for (auto& kv : groups_) order_.push_back(&kv.second);
+  std::stable_sort(order_.begin(), order_.end(), [](const Group* a, const Group* b) {
+    return a->nearest < b->nearest;
+  });
   Upload();
   if (++frames_ % 120 == 0) cache_.Collect();
 }
@@ -175,8 +185,14 @@ void MeshPass::Setup(const View& view, const RenderSettings& s) {
 }
 
 void MeshPass::DrawList(bool translucent, RenderStats& stats) {
-  for (auto& kv : groups_) {
-    Group& g = kv.second;
+  // See-through instances blend in the order they always had; only the opaque ones reorder.
+  std::vector<Group*>& order = translucent ? blendOrder_ : order_;
+  if (translucent) {
+    blendOrder_.clear();
+    for (auto& kv : groups_) blendOrder_.push_back(&kv.second);
+  }
+  for (Group* group : order) {
+    Group& g = *group;
     const MeshCache::Entry* e = cache_.Get(g.mesh, instanceBuffer_);
     if (!e) continue;
     // A mesh with see-through vertex colours joins the blended pass whatever its tint.
