@@ -92,6 +92,7 @@ class Component {
   bool freeing_ = false;  // its object is being freed: no pass reaches it any more
   HookSet hooks_ = kAllHooks;  // Hooks(), read once when the scene registers it
   HookSet listed_ = 0;         // the scene's hook lists it is on
+  uint32_t typeNumber_ = 0;    // its class, numbered by the scene for the type indexes
   size_t regIndex_ = 0;  // slot in the scene's component list
   uint64_t id_ = 0;
 };

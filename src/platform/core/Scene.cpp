@@ -1,6 +1,7 @@
 #include "platform/core/Scene.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -194,8 +195,27 @@ void Scene::RegisterComponent(Component* c) {
   c->hooks_ = c->Hooks();
   c->regIndex_ = components_.size();
   components_.push_back(c);
+  const auto number = typeNumbers_.emplace(&typeid(*c), static_cast<uint32_t>(typeNumbers_.size()));
+  c->typeNumber_ = number.first->second;
   for (auto& index : typeIndexes_)
-    if (void* cast = index->match(c)) index->items.push_back({c, cast});
+    if (void* cast = Match(*index, c)) index->items.push_back({c, cast});
+}
+
+namespace {
+constexpr std::ptrdiff_t kUnknownClass = PTRDIFF_MIN;
+constexpr std::ptrdiff_t kOtherClass = PTRDIFF_MIN + 1;
+}  // namespace
+
+void* Scene::Match(TypeIndex& index, Component* c) const {
+  // A cast search per class, not per component: spawning many of one thing stays cheap.
+  auto& offsets = index.offsets;
+  if (offsets.size() <= c->typeNumber_) offsets.resize(c->typeNumber_ + 1, kUnknownClass);
+  std::ptrdiff_t& offset = offsets[c->typeNumber_];
+  if (offset == kUnknownClass) {
+    void* cast = index.match(c);
+    offset = cast ? static_cast<char*>(cast) - reinterpret_cast<char*>(c) : kOtherClass;
+  }
+  return offset == kOtherClass ? nullptr : reinterpret_cast<char*>(c) + offset;
 }
 
 const Scene::TypeIndex& Scene::IndexOf(const std::type_info& type,
@@ -207,7 +227,7 @@ const Scene::TypeIndex& Scene::IndexOf(const std::type_info& type,
   index->match = match;
   for (Component* c : components_)
     if (c)
-      if (void* cast = match(c)) index->items.push_back({c, cast});
+      if (void* cast = Match(*index, c)) index->items.push_back({c, cast});
   typeIndexes_.push_back(std::move(index));
   return *typeIndexes_.back();
 }

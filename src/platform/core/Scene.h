@@ -3,7 +3,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <cstddef>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -174,8 +176,12 @@ class Scene {
     const std::type_info* type;
     void* (*match)(Component*);  // the cast to the type, nullptr when it is not one
     std::vector<Entry> items;    // creation order
+    // By component class number: where the indexed type sits in it, learnt from one cast.
+    std::vector<std::ptrdiff_t> offsets;
   };
   const TypeIndex& IndexOf(const std::type_info& type, void* (*match)(Component*)) const;
+  void* Match(TypeIndex& index, Component* c) const;
+  mutable std::unordered_map<const std::type_info*, uint32_t> typeNumbers_;
   void Unindex(Component* c);
 
   struct HookList {

@@ -15,6 +15,12 @@ namespace {
 class Base : public Cloneable<Base> {};
 class Derived : public Cloneable<Derived, Base> {};
 class Other : public Cloneable<Other> {};
+// A second base: the index must hand out the right address for it, not the component's.
+struct Marker {
+  virtual ~Marker() = default;
+  int mark = 7;
+};
+class Marked : public Cloneable<Marked>, public Marker {};
 
 struct ServiceA : SceneSystem {};
 struct ServiceB : SceneSystem {};
@@ -91,4 +97,22 @@ TEST(LookupTest, FindAllFollowsCreationAndDestructionInCreationOrder) {
   scene.Step(0.01f);
   scene.CreateObject("z")->Add<Derived>();
   EXPECT_EQ(Names(scene.FindAll<Base>()), (Names_{"a", "copy", "z"}));
+}
+
+TEST(LookupTest, FindAllHandsOutTheIndexedBaseOfEveryComponentOfAClass) {
+  Log::SetEcho(false);
+  Scene scene;
+  std::vector<Marked*> made;
+  for (int i = 0; i < 3; ++i) {
+    made.push_back(scene.CreateObject("m" + std::to_string(i))->Add<Marked>());
+    scene.CreateObject("o")->Add<Other>();
+    ASSERT_EQ(scene.FindAll<Marker>().size(), made.size());  // learnt once, then reused
+  }
+  const std::vector<Marker*> found = scene.FindAll<Marker>();
+  for (size_t i = 0; i < made.size(); ++i) {
+    EXPECT_EQ(found[i], static_cast<Marker*>(made[i]));
+    EXPECT_EQ(found[i]->mark, 7);
+  }
+  EXPECT_EQ(scene.FindAll<Marked>().size(), 3u);
+  EXPECT_EQ(scene.FindAll<Other>().size(), 3u);
 }
