@@ -97,20 +97,36 @@ class Component {
   uint64_t id_ = 0;
 };
 
-// Which of the listed hooks T (or a class between it and Component) overrides.
+// Whether T (or a class between it and Component) overrides a hook: the hook's address through
+// T still names Component's own function when it does not. A hook T hides from view (declared
+// private) counts as overridden, which only costs a call that does nothing.
+#define TL_HOOK_TRAIT(Trait, Hook, Signature)                                              \
+  template <class T, class = void>                                                         \
+  struct Trait : std::true_type {};                                                        \
+  template <class T>                                                                       \
+  struct Trait<T, std::enable_if_t<std::is_same_v<decltype(&T::Hook), Signature>>>         \
+      : std::false_type {};
+TL_HOOK_TRAIT(OverridesPhysicsStep, OnPhysicsStep, void (Component::*)())
+TL_HOOK_TRAIT(OverridesFrame, OnFrame, void (Component::*)())
+TL_HOOK_TRAIT(OverridesLateFrame, OnLateFrame, void (Component::*)())
+TL_HOOK_TRAIT(OverridesGui, OnGui, void (Component::*)())
+TL_HOOK_TRAIT(OverridesFirstFrame, OnFirstFrame, void (Component::*)())
+TL_HOOK_TRAIT(OverridesTriggerBegin, OnTriggerBegin, void (Component::*)(const Contact&))
+TL_HOOK_TRAIT(OverridesTriggerLast, OnTriggerLast, void (Component::*)(const Contact&))
+TL_HOOK_TRAIT(OverridesCollisionBegin, OnCollisionBegin, void (Component::*)(const Contact&))
+#undef TL_HOOK_TRAIT
+
+// Which of the listed hooks T overrides.
 template <class T>
 constexpr HookSet HooksOf() {
   HookSet m = 0;
-  using Plain = void (Component::*)();
-  using OnContact = void (Component::*)(const Contact&);
-  if (!std::is_same_v<decltype(&T::OnPhysicsStep), Plain>) m |= HookBit(Hook::PhysicsStep);
-  if (!std::is_same_v<decltype(&T::OnFrame), Plain>) m |= HookBit(Hook::Frame);
-  if (!std::is_same_v<decltype(&T::OnLateFrame), Plain>) m |= HookBit(Hook::LateFrame);
-  if (!std::is_same_v<decltype(&T::OnGui), Plain>) m |= HookBit(Hook::Gui);
-  if (!std::is_same_v<decltype(&T::OnFirstFrame), Plain>) m |= HookBit(Hook::FirstFrame);
-  if (!std::is_same_v<decltype(&T::OnTriggerBegin), OnContact> ||
-      !std::is_same_v<decltype(&T::OnTriggerLast), OnContact> ||
-      !std::is_same_v<decltype(&T::OnCollisionBegin), OnContact>)
+  if (OverridesPhysicsStep<T>::value) m |= HookBit(Hook::PhysicsStep);
+  if (OverridesFrame<T>::value) m |= HookBit(Hook::Frame);
+  if (OverridesLateFrame<T>::value) m |= HookBit(Hook::LateFrame);
+  if (OverridesGui<T>::value) m |= HookBit(Hook::Gui);
+  if (OverridesFirstFrame<T>::value) m |= HookBit(Hook::FirstFrame);
+  if (OverridesTriggerBegin<T>::value || OverridesTriggerLast<T>::value ||
+      OverridesCollisionBegin<T>::value)
     m |= HookBit(Hook::Contacts);
   return m;
 }

@@ -176,3 +176,26 @@ TEST_F(DispatchTest, TemplatesAndTheirCopiesBeforeBeginRunNothingUntilLive) {
   scene.Instantiate(*tpl, glm::vec3(0), glm::quat(1, 0, 0, 0));  // created inside the call
   EXPECT_EQ(Frame(), (Calls{"t:create", "t:enable", "t:first", "t:frame", "t:late", "t:gui"}));
 }
+
+namespace {
+// Hides its per-frame step from view: it must still be called.
+class PrivateHook : public Cloneable<PrivateHook> {
+ private:
+  void OnFrame() override { gCalls.push_back("private:frame"); }
+};
+// Overrides through a class in between.
+class MiddleFrame : public Component {
+ public:
+  void OnFrame() override { gCalls.push_back("middle:frame"); }
+};
+class FromMiddle : public Cloneable<FromMiddle, MiddleFrame> {};
+}  // namespace
+
+TEST_F(DispatchTest, HooksOverriddenOutOfViewOrInAClassBetweenAreCalled) {
+  scene.CreateObject("p")->Add<PrivateHook>();
+  scene.CreateObject("m")->Add<FromMiddle>();
+  scene.Begin();
+  EXPECT_EQ(Frame(), (Calls{"private:frame", "middle:frame"}));
+  EXPECT_EQ(HooksOf<FromMiddle>(), HookBit(Hook::Frame));
+  EXPECT_EQ(HooksOf<LateOnly>(), HookBit(Hook::LateFrame));
+}
