@@ -14,7 +14,6 @@
 #include "StateDump.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
-#include "platform/ui/Gui.h"
 
 namespace {
 
@@ -82,8 +81,9 @@ int RunHeadless(const Options& given) {
   long f = 0;
   for (; f < frames; ++f) {
     const float dt = playback.BeforeStep(f, session, onDump);
+    // No GUI pass without a picture: its labels only ever reach the screen (the renderer
+    // runs it when a screenshot is drawn), and the dump reads the HUD's own texts.
     session.Step(dt);
-    if (!shot) tl::Gui::RunPass(session.GetScene());  // the renderer runs it when drawing
     playback.AfterStep(f, session, dumper);
     if (session.Bot()) economy.Watch(session.Store());
     if (session.InvariantBroken()) {  // the checker has logged the line

@@ -1,6 +1,8 @@
-// Cost of one whole frame of the real game: every behaviour, routine, tween and the physics,
-// with the forest standing around the player. Two figures matter: a steady walk that chops its
-// way forward while new rows keep appearing ahead, and the start, when the first rows are made.
+// Cost of one whole frame of the real game: every behaviour, routine, tween and the physics.
+// Two worlds: the full forest, a steady walk that chops its way forward while new rows keep
+// appearing ahead, and the grass land at full crop, the densest field. Each prints the walk's
+// median, 99th percentile and worst frame, the worst frame that made objects, and the
+// simulated frames per second.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +22,8 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Gui.h"
 
+using tl::SceneObject;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -32,13 +36,20 @@ constexpr int kBeat = 90;           // frames of one walk beat: forward, then ch
 constexpr int kForward = 30;
 constexpr int kSideways = 10;
 
+// The cut scene is behind both saves; the grass save stands the player before the cave with
+// the grass land chosen, so the restore builds the land ahead.
+constexpr const char* kForestPrefs = R"({"ints": {"PlayingFirstTime": 1, "IsDorthyFollowing": 1}})";
+constexpr const char* kGrassPrefs =
+    R"({"ints": {"PlayingFirstTime": 1, "IsDorthyFollowing": 1, "IsinGrassLand": 1},)"
+    R"( "floats": {"PlayerZ": 0, "CurrentZ": 0}})";
+
 // A save directory of its own, with the first-run cut scene already behind it.
 struct TempSave {
-  TempSave() {
+  explicit TempSave(const char* importJson) {
     dir = fs::temp_directory_path() / ("tl-frame-bench-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     prefs = (dir / "import.json").string();
-    std::ofstream(prefs) << R"({"ints": {"PlayingFirstTime": 1, "IsDorthyFollowing": 1}})";
+    std::ofstream(prefs) << importJson;
   }
   ~TempSave() {
     std::error_code ec;
@@ -80,59 +91,133 @@ Walk WalkAt(int frame) {
   return w;
 }
 
+// Figures of one run: the walk's frames, and every frame in which new objects were made.
+struct Run {
+  std::vector<double> walk;
+  double spawnWorst = 0;  // the worst frame that made objects (rows, a new land)
+  double startWorst = 0;  // the worst of the first kStartFrames frames
+  size_t trees = 0;
+  float z = 0;
+  int felled = 0;
+};
+
+void Report(benchmark::State& state, const Run& run) {
+  double total = 0;
+  for (double us : run.walk) total += us;
+  const double mean = run.walk.empty() ? 0 : total / static_cast<double>(run.walk.size());
+  state.SetIterationTime(mean * 1e-6);  // the mean frame
+  state.counters["median_us"] = Quantile(run.walk, 0.5);
+  // A shared machine preempts now and then: the 99th percentile tells a spike of the game
+  // from one of the machine.
+  state.counters["p99_us"] = Quantile(run.walk, 0.99);
+  state.counters["worst_us"] = run.walk.empty() ? 0 : *std::max_element(run.walk.begin(), run.walk.end());
+  state.counters["start_worst_us"] = run.startWorst;
+  state.counters["spawn_worst_us"] = run.spawnWorst;
+  // Simulated frames per second of the whole walk: how far ahead of real time a headless
+  // run could go.
+  state.counters["sim_fps"] = mean > 0 ? 1e6 / mean : 0;
+  state.counters["trees"] = static_cast<double>(run.trees);
+  state.counters["z"] = run.z;
+  state.counters["felled"] = run.felled;
+}
+
+// Steps one timed frame; a frame that grew the scene counts towards the worst spawn frame.
+double SpawnAwareFrame(GameSession& session, Run& run) {
+  const size_t before = session.GetScene().ObjectCount();
+  const double us = TimedFrame(session);
+  if (session.GetScene().ObjectCount() > before) run.spawnWorst = std::max(run.spawnWorst, us);
+  return us;
+}
+
+// Outside the timing, every few frames: the most trees that stood at once during the walk.
+void CountTrees(GameSession& session, int frame, Run& run) {
+  if (frame % 10 == 0) run.trees = std::max(run.trees, session.GetScene().FindAll<game::Tree>().size());
+}
+
+bool StartSession(benchmark::State& state, GameSession& session, const TempSave& save) {
+  Options options;
+  options.headless = true;
+  options.saveDir = save.dir.string();
+  options.prefsImport = save.prefs;
+  std::string error;
+  if (!session.Start(options, tl::AudioBackend::Silent, error)) {
+    state.SkipWithError(error.c_str());
+    return false;
+  }
+  return true;
+}
+
+void Finish(GameSession& session, Run& run) {
+  run.z = session.Built().player->Position().z;
+  for (const game::TreeType& t : session.Built().gameManager->TreeTypes)
+    run.felled += session.Store().GetInt(t._Color, 0);
+  session.Finish();
+}
+
 void FrameInForest(benchmark::State& state) {
   tl::Log::SetEcho(false);
   for (auto _ : state) {
-    TempSave save;
-    Options options;
-    options.headless = true;
-    options.saveDir = save.dir.string();
-    options.prefsImport = save.prefs;
+    TempSave save(kForestPrefs);
     GameSession session;
-    std::string error;
-    if (!session.Start(options, tl::AudioBackend::Silent, error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
+    if (!StartSession(state, session, save)) return;
     tl::Input& input = *session.Built().input;
+    Run run;
+    for (int f = 0; f < kStartFrames; ++f)
+      run.startWorst = std::max(run.startWorst, SpawnAwareFrame(session, run));
 
-    double startWorst = 0;
-    for (int f = 0; f < kStartFrames; ++f) startWorst = std::max(startWorst, TimedFrame(session));
-
-    std::vector<double> walk;
-    walk.reserve(kWalkFrames);
-    size_t trees = 0;
+    run.walk.reserve(kWalkFrames);
     for (int f = 0; f < kWalkFrames; ++f) {
       const Walk w = WalkAt(f);
       input.ScriptSetAxis("Vertical", w.vertical);
       input.ScriptSetAxis("Horizontal", w.horizontal);
-      walk.push_back(TimedFrame(session));
-      // Outside the timing: the most trees that stood at once during the walk.
-      trees = std::max(trees, session.GetScene().FindAll<game::Tree>().size());
+      run.walk.push_back(SpawnAwareFrame(session, run));
+      CountTrees(session, f, run);
     }
-    const float z = session.Built().player->Position().z;
-    int felled = 0;
-    for (const game::TreeType& t : session.Built().gameManager->TreeTypes)
-      felled += session.Store().GetInt(t._Color, 0);
-    session.Finish();
+    Finish(session, run);
+    Report(state, run);
+  }
+}
 
-    double total = 0;
-    for (double us : walk) total += us;
-    state.SetIterationTime(total / static_cast<double>(walk.size()) * 1e-6);  // the mean frame
-    state.counters["median_us"] = Quantile(walk, 0.5);
-    // A shared machine preempts now and then: the 99th percentile tells a spike of the game
-    // from one of the machine.
-    state.counters["p99_us"] = Quantile(walk, 0.99);
-    state.counters["worst_us"] = *std::max_element(walk.begin(), walk.end());
-    state.counters["start_worst_us"] = startWorst;
-    state.counters["trees"] = static_cast<double>(trees);
-    state.counters["z"] = z;
-    state.counters["felled"] = felled;
+// Into the grass land through its cave door (right of the middle), then on through the crops
+// in walk-and-mow beats. The walk's figures count from the point where the crops stand from
+// 30 behind the player to 25 ahead, as dense as the field gets.
+void FrameInGrassLand(benchmark::State& state) {
+  tl::Log::SetEcho(false);
+  constexpr float kDoorX = 3.5f;
+  constexpr float kFullCropZ = 60;
+  constexpr int kMaxApproach = 3600;
+  for (auto _ : state) {
+    TempSave save(kGrassPrefs);
+    GameSession session;
+    if (!StartSession(state, session, save)) return;
+    tl::Input& input = *session.Built().input;
+    SceneObject* player = session.Built().player;
+    Run run;
+    int frame = 0;
+    auto step = [&]() {
+      const glm::vec3 p = player->Position();
+      const bool beforeCave = p.z < 10;
+      const bool toDoor = beforeCave && p.x < kDoorX - 0.1f;
+      input.ScriptSetAxis("Horizontal", toDoor ? 1.0f : 0.0f);
+      input.ScriptSetAxis("Vertical", !toDoor && (beforeCave || frame % 60 < 30) ? 1.0f : 0.0f);
+      ++frame;
+      return SpawnAwareFrame(session, run);
+    };
+    for (int f = 0; f < kStartFrames; ++f) run.startWorst = std::max(run.startWorst, step());
+    for (int f = 0; f < kMaxApproach && player->Position().z < kFullCropZ; ++f) step();
+    run.walk.reserve(kWalkFrames);
+    for (int f = 0; f < kWalkFrames; ++f) {
+      run.walk.push_back(step());
+      CountTrees(session, f, run);
+    }
+    Finish(session, run);
+    Report(state, run);
   }
 }
 
 }  // namespace
 
 BENCHMARK(FrameInForest)->Unit(benchmark::kMicrosecond)->Iterations(1)->UseManualTime();
+BENCHMARK(FrameInGrassLand)->Unit(benchmark::kMicrosecond)->Iterations(1)->UseManualTime();
 
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 #include "platform/core/Scene.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -75,6 +76,7 @@ SceneObject* Scene::NewObject(const std::string& name, SceneObject* parent) {
   if (parent) {
     o->parent_ = parent;
     parent->children_.push_back(o);
+    parent->TouchTree();
     o->template_ = parent->template_;
     o->activeInHierarchy_ = parent->activeInHierarchy_ && !o->template_;
   }
@@ -104,6 +106,7 @@ SceneObject* Scene::CloneTree(const SceneObject& src, SceneObject* parent, Clone
   if (parent) {
     o->parent_ = parent;
     parent->children_.push_back(o);
+    parent->TouchTree();
   }
   map.Add(&src, o);
   for (const auto& c : src.components_) {
@@ -111,6 +114,7 @@ SceneObject* Scene::CloneTree(const SceneObject& src, SceneObject* parent, Clone
     copy->object_ = o;
     RegisterComponent(copy.get());
     o->components_.push_back(std::move(copy));
+    o->typeCache_.clear();
   }
   for (const SceneObject* child : src.children_) CloneTree(*child, o, map);
   return o;
@@ -188,11 +192,61 @@ void Scene::SetMainCamera(Camera* camera) {
 
 void Scene::RegisterComponent(Component* c) {
   c->id_ = ++nextComponentId_;
+  c->hooks_ = c->Hooks();
   c->regIndex_ = components_.size();
   components_.push_back(c);
+  const auto number = typeNumbers_.emplace(&typeid(*c), static_cast<uint32_t>(typeNumbers_.size()));
+  c->typeNumber_ = number.first->second;
+  for (auto& index : typeIndexes_)
+    if (void* cast = Match(*index, c)) index->items.push_back({c, cast});
+}
+
+namespace {
+constexpr std::ptrdiff_t kUnknownClass = PTRDIFF_MIN;
+constexpr std::ptrdiff_t kOtherClass = PTRDIFF_MIN + 1;
+}  // namespace
+
+void* Scene::Match(TypeIndex& index, Component* c) const {
+  // A cast search per class, not per component: spawning many of one thing stays cheap.
+  auto& offsets = index.offsets;
+  if (offsets.size() <= c->typeNumber_) offsets.resize(c->typeNumber_ + 1, kUnknownClass);
+  std::ptrdiff_t& offset = offsets[c->typeNumber_];
+  if (offset == kUnknownClass) {
+    void* cast = index.match(c);
+    offset = cast ? static_cast<char*>(cast) - reinterpret_cast<char*>(c) : kOtherClass;
+  }
+  return offset == kOtherClass ? nullptr : reinterpret_cast<char*>(c) + offset;
+}
+
+const Scene::TypeIndex& Scene::IndexOf(const std::type_info& type,
+                                       void* (*match)(Component*)) const {
+  for (const auto& index : typeIndexes_)
+    if (index->type == &type) return *index;
+  auto index = std::make_unique<TypeIndex>();
+  index->type = &type;
+  index->match = match;
+  for (Component* c : components_)
+    if (c)
+      if (void* cast = Match(*index, c)) index->items.push_back({c, cast});
+  typeIndexes_.push_back(std::move(index));
+  return *typeIndexes_.back();
+}
+
+void Scene::Unindex(Component* c) {
+  for (auto& index : typeIndexes_) {
+    auto& items = index->items;
+    auto at = std::lower_bound(items.begin(), items.end(), c->id_,
+                               [](const TypeIndex::Entry& e, uint64_t id) { return e.component->id_ < id; });
+    if (at != items.end() && at->component == c) items.erase(at);
+  }
 }
 
 void Scene::ActivateComponent(Component* c) {
+  ActivateSteps(c);
+  UpdateDispatch(c);
+}
+
+void Scene::ActivateSteps(Component* c) {
   if (!begun_ || !c->object_->activeInHierarchy_) return;
   if (!c->created_) {
     c->created_ = true;
@@ -209,9 +263,37 @@ void Scene::ActivateComponent(Component* c) {
 }
 
 void Scene::DeactivateComponent(Component* c) {
-  if (!c->enabledCalled_) return;
-  c->enabledCalled_ = false;
-  c->OnDisable();
+  if (c->enabledCalled_) {
+    c->enabledCalled_ = false;
+    c->OnDisable();
+  }
+  UpdateDispatch(c);
+}
+
+void Scene::UpdateDispatch(Component* c) {
+  const bool runnable = c->started_ && c->enabled_ && !c->freeing_ && c->object_ &&
+                        c->object_->activeInHierarchy_;
+  for (int h = 0; h < kListedHooks; ++h) {
+    const HookSet bit = HookBit(static_cast<Hook>(h));
+    const bool want = runnable && (c->hooks_ & bit) != 0;
+    if (want == ((c->listed_ & bit) != 0)) continue;
+    HookList& list = hookLists_[h];
+    // Ids grow with creation, so the list stays in creation order; most joiners are the newest.
+    auto at = list.items.end();
+    if (!list.items.empty() && list.items.back()->id_ >= c->id_)
+      at = std::lower_bound(list.items.begin(), list.items.end(), c->id_,
+                            [](const Component* x, uint64_t id) { return x->id_ < id; });
+    const long pos = static_cast<long>(at - list.items.begin());
+    if (want) {
+      list.items.insert(at, c);
+      c->listed_ = static_cast<HookSet>(c->listed_ | bit);
+      if (pos <= list.cursor) ++list.cursor;
+    } else {
+      list.items.erase(at);
+      c->listed_ = static_cast<HookSet>(c->listed_ & ~bit);
+      if (pos <= list.cursor) --list.cursor;
+    }
+  }
 }
 
 void Scene::ActivateTree(SceneObject* o) {
@@ -233,12 +315,12 @@ void Scene::Begin() {
 }
 
 template <class F>
-void Scene::ForEachRunnable(F&& f) {
-  const size_t n = components_.size();  // components made during the phase wait a frame
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->enabled_ && c->object_->activeInHierarchy_) f(c);
-  }
+void Scene::RunPass(Hook hook, F&& f) {
+  // Components made during the pass have not had their first frame, so they wait a frame.
+  HookList& list = hookLists_[static_cast<int>(hook)];
+  for (list.cursor = 0; list.cursor < static_cast<long>(list.items.size()); ++list.cursor)
+    f(list.items[static_cast<size_t>(list.cursor)]);
+  list.cursor = -1;
 }
 
 // ---- the frame -----------------------------------------------------------------------------
@@ -248,7 +330,7 @@ void Scene::RunFixedSteps() {
   // A small tolerance so that 0.02 s of accumulated frame time runs one step, not zero.
   while (fixedAccumulator_ + 1e-7 >= Time::kFixedStep) {
     fixedAccumulator_ -= Time::kFixedStep;
-    ForEachRunnable([](Component* c) { c->OnPhysicsStep(); });
+    RunPass(Hook::PhysicsStep, [](Component* c) { c->OnPhysicsStep(); });
     for (auto& s : systems_) s->PhysicsStep(*this, Time::kFixedStep);
   }
   if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
@@ -265,7 +347,8 @@ void Scene::ProcessStarts() {
     }
     c->started_ = true;
     c->queuedStart_ = false;
-    c->OnFirstFrame();
+    UpdateDispatch(c);
+    if (c->Listens(Hook::FirstFrame)) c->OnFirstFrame();
   }
   pendingStart_.clear();
 }
@@ -282,17 +365,17 @@ void Scene::Step(float dt) {
   // First-frame steps also run before the fixed steps, so a behaviour's first step comes
   // before its first physics step; a behaviour enabled during the fixed steps gets it at 2.
   ProcessStarts();
-  RunFixedSteps();                                            // 1
-  ProcessStarts();                                            // 2
-  ForEachRunnable([](Component* c) { c->OnFrame(); });        // 3
-  ProcessRoutinesAndInvokes();                                // 4
-  for (auto& s : systems_) s->AnimatePhase(*this);            // 5
-  ForEachRunnable([](Component* c) { c->OnLateFrame(); });    // 6
-  ProcessDestroys();                                          // 7
+  RunFixedSteps();                                                   // 1
+  ProcessStarts();                                                   // 2
+  RunPass(Hook::Frame, [](Component* c) { c->OnFrame(); });          // 3
+  ProcessRoutinesAndInvokes();                                       // 4
+  for (auto& s : systems_) s->AnimatePhase(*this);                   // 5
+  RunPass(Hook::LateFrame, [](Component* c) { c->OnLateFrame(); });  // 6
+  ProcessDestroys();                                                 // 7
 }
 
 void Scene::RunGuiPass() {
-  ForEachRunnable([](Component* c) { c->OnGui(); });
+  RunPass(Hook::Gui, [](Component* c) { c->OnGui(); });
 }
 
 void Scene::ProcessDestroys() {
@@ -315,6 +398,10 @@ void Scene::FreeObject(SceneObject* o) {
   // Children first, while the parent link still exists.
   while (!o->children_.empty()) FreeObject(o->children_.back());
   for (auto& c : o->components_) {
+    c->freeing_ = true;
+    UpdateDispatch(c.get());
+  }
+  for (auto& c : o->components_) {
     DeactivateComponent(c.get());
     if (c->created_) c->OnTeardown();
     StopRoutines(c.get());
@@ -326,10 +413,12 @@ void Scene::FreeObject(SceneObject* o) {
       components_[c->regIndex_] = nullptr;
       ++deadComponents_;
     }
+    Unindex(c.get());
     if (c->queuedStart_)
       std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(),
                    static_cast<Component*>(nullptr));
   }
+  o->TouchTree();
   if (o->parent_) {
     auto& sib = o->parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());

@@ -3,6 +3,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <cstddef>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -46,12 +49,18 @@ class Scene {
   std::vector<SceneObject*> Roots() const;
   size_t ObjectCount() const { return liveObjects_; }
   int CountWithTag(const std::string& tag) const;
+  // Every component of type T (or derived from it) on a non-template object, in creation
+  // order. Served from an index per type, made at the first call and kept up to date as
+  // components come and go, so no call scans the whole scene again.
   template <class T>
-  std::vector<T*> FindAll() const {  // every component of type T on a non-template object
+  std::vector<T*> FindAll() const {
+    const TypeIndex& index = IndexOf(typeid(T), [](Component* c) -> void* {
+      return const_cast<void*>(static_cast<const void*>(dynamic_cast<T*>(c)));
+    });
     std::vector<T*> out;
-    for (Component* c : components_)
-      if (c && !c->Object().IsTemplate())
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    out.reserve(index.items.size());
+    for (const TypeIndex::Entry& e : index.items)
+      if (!e.component->Object().IsTemplate()) out.push_back(static_cast<T*>(e.cast));
     return out;
   }
   template <class F>
@@ -85,13 +94,19 @@ class Scene {
     auto s = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = s.get();
     systems_.push_back(std::move(s));
+    systemCache_.clear();
     return raw;
   }
   template <class T>
   T* System() const {
+    const std::type_info* key = &typeid(T);
+    for (const auto& e : systemCache_)
+      if (e.first == key) return static_cast<T*>(e.second);
+    T* found = nullptr;
     for (const auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(s.get()))) break;
+    systemCache_.emplace_back(key, const_cast<void*>(static_cast<const void*>(found)));
+    return found;
   }
 
   // Used by Component.
@@ -143,8 +158,37 @@ class Scene {
   void ProcessRoutinesAndInvokes();
   void ProcessDestroys();
   void FreeObject(SceneObject* o);
+  void ActivateSteps(Component* c);
+  // Puts a component on, or takes it off, the hook lists it belongs on now.
+  void UpdateDispatch(Component* c);
   template <class F>
-  void ForEachRunnable(F&& f);
+  void RunPass(Hook hook, F&& f);
+
+  // The components that listen to one hook and may run it now (first frame had, enabled, on an
+  // active object), in creation order. A pass walks it by index; one that joins or leaves
+  // during the pass moves the cursor, so nobody is skipped or run twice and those not yet
+  // visited see the change in the same pass.
+  struct TypeIndex {
+    struct Entry {
+      Component* component;
+      void* cast;  // the component as the indexed type
+    };
+    const std::type_info* type;
+    void* (*match)(Component*);  // the cast to the type, nullptr when it is not one
+    std::vector<Entry> items;    // creation order
+    // By component class number: where the indexed type sits in it, learnt from one cast.
+    std::vector<std::ptrdiff_t> offsets;
+  };
+  const TypeIndex& IndexOf(const std::type_info& type, void* (*match)(Component*)) const;
+  void* Match(TypeIndex& index, Component* c) const;
+  mutable std::unordered_map<const std::type_info*, uint32_t> typeNumbers_;
+  void Unindex(Component* c);
+
+  struct HookList {
+    std::vector<Component*> items;
+    long cursor = -1;  // the one being called; -1 between passes
+  };
+  static constexpr int kListedHooks = 4;  // Hook::PhysicsStep .. Hook::Gui
 
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
@@ -153,12 +197,15 @@ class Scene {
   size_t deadComponents_ = 0;
   uint64_t nextComponentId_ = 0;
   std::vector<Component*> pendingStart_;
+  HookList hookLists_[kListedHooks];
   std::vector<RoutineEntry> routines_;
   std::vector<RoutineEntry> newRoutines_;
   std::vector<PendingInvoke> invokes_;
   std::vector<PendingDestroy> delayedDestroys_;
   std::vector<ObjectRef> toDestroy_;
   std::vector<std::unique_ptr<SceneSystem>> systems_;
+  mutable std::vector<std::pair<const std::type_info*, void*>> systemCache_;  // System<T> answers
+  mutable std::vector<std::unique_ptr<TypeIndex>> typeIndexes_;              // FindAll<T>
   Time time_;
   double fixedAccumulator_ = 0;
   bool begun_ = false;

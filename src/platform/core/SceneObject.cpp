@@ -169,6 +169,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
   const glm::vec3 wp = Position();
   const glm::quat wr = Rotation();
   const glm::vec3 ws = LossyScale();
+  TouchTree();  // the tree it leaves
   if (parent_) {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
@@ -190,6 +191,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     }
   }
   if (parent_) template_ = parent_->template_;  // a detached object keeps what it was
+  TouchTree();  // the tree it joins (or its own, now a root)
   MarkWorldDirty();
   RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
@@ -198,6 +200,14 @@ SceneObject* SceneObject::Child(int index) const {
   if (index < 0 || index >= ChildCount()) return nullptr;
   return children_[static_cast<size_t>(index)];
 }
+
+uint32_t SceneObject::TreeStamp() const {
+  const SceneObject* o = this;
+  while (o->parent_) o = o->parent_;
+  return o->treeStamp_;
+}
+
+void SceneObject::TouchTree() { ++Root()->treeStamp_; }
 
 SceneObject* SceneObject::Root() {
   SceneObject* o = this;
@@ -221,6 +231,8 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->object_ = this;
   components_.push_back(std::move(component));
+  typeCache_.clear();
+  TouchTree();
   scene_->RegisterComponent(raw);
   if (activeInHierarchy_) scene_->ActivateComponent(raw);
   return raw;

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -77,6 +79,9 @@ class SceneObject {
   SceneObject* Root();
   bool IsDescendantOf(const SceneObject* ancestor) const;
   SceneObject* FindChild(const std::string& name) const;  // direct children only
+  // Bumped on the root whenever an object joins or leaves its tree or any object in it gains a
+  // component: lets a walker keep what it learned about the tree until then.
+  uint32_t TreeStamp() const;
 
   // Components.
   template <class T, class... Args>
@@ -86,11 +91,18 @@ class SceneObject {
     AddComponent(std::move(c));
     return raw;
   }
+  // The first component of type T (or derived from it). Components are only ever added, so
+  // the answer per type is kept until the next one arrives: no cast search on the frame path.
   template <class T>
   T* Get() const {
+    const std::type_info* key = &typeid(T);
+    for (const auto& e : typeCache_)
+      if (e.first == key) return static_cast<T*>(e.second);
+    T* found = nullptr;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(c.get()))) break;
+    typeCache_.emplace_back(key, const_cast<void*>(static_cast<const void*>(found)));
+    return found;
   }
   template <class T>
   T* GetInChildren() const;  // this object first, then depth first
@@ -104,6 +116,7 @@ class SceneObject {
   SceneObject(Scene* scene, uint32_t index, uint32_t generation);
   void MarkWorldDirty();
   void RefreshActive(bool parentActive);
+  void TouchTree();
 
   Scene* scene_;
   uint32_t index_;
@@ -121,9 +134,11 @@ class SceneObject {
   mutable glm::mat4 world_{1};
   mutable bool worldDirty_ = true;
   uint32_t worldStamp_ = 1;
+  uint32_t treeStamp_ = 1;  // meaningful on a root
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  mutable std::vector<std::pair<const std::type_info*, void*>> typeCache_;  // Get<T> answers
 };
 
 template <class T>

@@ -164,6 +164,8 @@ void PhysicsWorld::PhysicsStep(Scene&, float step) {
 }
 
 void PhysicsWorld::ObjectDestroyed(SceneObject& object) {
+  if (!object.Get<Collider>() && !object.Get<RigidBody>() && !object.Get<CharacterController>())
+    return;  // most objects that go (meshes, HUD) have no physics part
   for (size_t i = 0; i < object.Components().size(); ++i) {
     Component* comp = object.Components()[i].get();
     if (auto* c = dynamic_cast<Collider*>(comp)) RemoveCollider(*c);

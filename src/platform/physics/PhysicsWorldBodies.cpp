@@ -114,6 +114,8 @@ void PhysicsWorld::RemoveStandalone(Collider& c) {
 
 const SceneObject* PhysicsWorld::MoverOf(const SceneObject& object) const {
   for (const SceneObject* o = &object; o; o = o->Parent()) {
+    // The kept typed look-ups say at once whether an object has either part at all.
+    if (!o->Get<RigidBody>() && !o->Get<CharacterController>()) continue;
     for (const auto& comp : o->Components()) {
       if (auto* b = dynamic_cast<const RigidBody*>(comp.get()))
         if (b->native_.value.world) return o;
@@ -125,8 +127,9 @@ const SceneObject* PhysicsWorld::MoverOf(const SceneObject& object) const {
 }
 
 void PhysicsWorld::Invalidate(SceneObject& root) {
-  for (const auto& comp : root.Components())
-    if (auto* c = dynamic_cast<Collider*>(comp.get())) c->native_.value.stamp = 0;
+  if (root.Get<Collider>())
+    for (const auto& comp : root.Components())
+      if (auto* c = dynamic_cast<Collider*>(comp.get())) c->native_.value.stamp = 0;
   for (int i = 0; i < root.ChildCount(); ++i) Invalidate(*root.Child(i));
 }
 

@@ -38,11 +38,13 @@ void HudPass::Draw(Scene& scene, SpriteBatch& batch, RenderStats& stats) {
 
   Gui::RunPass(scene);
   const Font& font = Font::Default();
+  uint64_t labelKey = uint64_t{1} << 63;  // labels by their place in the pass; texts by id
   for (const GuiLabel& label : Gui::Labels()) {
-    DrawText(font, label.text, static_cast<float>(label.style.fontSize), label.ScreenRect(screen.y),
+    DrawText(labelKey++, font, label.text, static_cast<float>(label.style.fontSize), label.ScreenRect(screen.y),
              static_cast<int>(label.style.TextAlignment()), label.style.color, glm::vec4(0), 0, batch);
   }
 
+  texts_.EndFrame();
   stats.hudQuads += batch.QuadCount();
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
@@ -55,12 +57,14 @@ void HudPass::Draw(Scene& scene, SpriteBatch& batch, RenderStats& stats) {
 void HudPass::DrawTree(const SceneObject& object, float parentAlpha, SpriteBatch& batch) {
   if (!object.ActiveInHierarchy()) return;
   float alpha = parentAlpha;
-  for (const auto& comp : object.Components())
-    if (const auto* g = dynamic_cast<const UiGroup*>(comp.get()); g && g->Enabled()) alpha *= g->Alpha();
-  if (alpha > 0.0f) {
-    const UiRect* rect = object.Get<UiRect>();
+  // The typed look-ups are kept per object: only objects that have the part pay the casts.
+  if (object.Get<UiGroup>())
+    for (const auto& comp : object.Components())
+      if (const auto* g = dynamic_cast<const UiGroup*>(comp.get()); g && g->Enabled()) alpha *= g->Alpha();
+  const UiRect* rect = object.Get<UiRect>();
+  if (alpha > 0.0f && rect && (object.Get<UiImage>() || object.Get<UiText>())) {
     for (const auto& comp : object.Components()) {
-      if (!rect || !comp->Enabled()) continue;
+      if (!comp->Enabled()) continue;
       if (const auto* img = dynamic_cast<const UiImage*>(comp.get())) {
         const glm::vec4 r = rect->ScreenRect();
         if (r.z <= 0 || r.w <= 0) continue;
@@ -78,7 +82,7 @@ void HudPass::DrawTree(const SceneObject& object, float parentAlpha, SpriteBatch
         glm::vec4 color = text->color, outline = text->outlineColor;
         color.a *= alpha;
         outline.a *= alpha;
-        DrawText(font, text->Text(), text->fontSize * scale, rect->ScreenRect(),
+        DrawText(text->Id(), font, text->Text(), text->fontSize * scale, rect->ScreenRect(),
                  static_cast<int>(text->align), color, outline, text->outlineWidth * scale, batch);
       }
     }
@@ -87,12 +91,12 @@ void HudPass::DrawTree(const SceneObject& object, float parentAlpha, SpriteBatch
   for (int i = 0; i < object.ChildCount(); ++i) DrawTree(*object.Child(i), alpha, batch);
 }
 
-void HudPass::DrawText(const Font& font, const std::string& text, float pixelSize,
+void HudPass::DrawText(uint64_t key, const Font& font, const std::string& text, float pixelSize,
                        const glm::vec4& rect, int align, const glm::vec4& color,
                        const glm::vec4& outline, float outlineWidth, SpriteBatch& batch) {
   if (text.empty() || pixelSize <= 0) return;
-  const std::vector<GlyphQuad> glyphs =
-      font.LayoutInRect(text, pixelSize, rect, static_cast<TextAlign>(align));
+  const std::vector<GlyphQuad>& glyphs =
+      texts_.Get(key, font, text, pixelSize, rect, static_cast<TextAlign>(align));
   if (glyphs.empty()) return;
   const GLuint tex = fonts_.Get(font);
   auto emit = [&](glm::vec2 offset, const glm::vec4& c) {

@@ -7,6 +7,7 @@
 #include "platform/render/FontTextures.h"
 #include "platform/render/RenderStats.h"
 #include "platform/render/SpriteBatch.h"
+#include "platform/render/TextLayoutCache.h"
 
 namespace tl {
 
@@ -24,11 +25,13 @@ class HudPass {
 
  private:
   void DrawTree(const SceneObject& object, float parentAlpha, SpriteBatch& batch);
-  void DrawText(const Font& font, const std::string& text, float pixelSize, const glm::vec4& rect,
-                int align, const glm::vec4& color, const glm::vec4& outline, float outlineWidth,
-                SpriteBatch& batch);
+  // `key` names the text from frame to frame, so its layout is reused while it stays the same.
+  void DrawText(uint64_t key, const Font& font, const std::string& text, float pixelSize,
+                const glm::vec4& rect, int align, const glm::vec4& color, const glm::vec4& outline,
+                float outlineWidth, SpriteBatch& batch);
 
   FontTextures fonts_;
+  TextLayoutCache texts_;
   glm::ivec2 lastScreen_{0};
 };
 

@@ -1,5 +1,8 @@
 #include "platform/render/MeshCache.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -28,6 +31,26 @@ void MeshCache::PointInstances(size_t byteOffset) {
                           reinterpret_cast<const void*>(byteOffset + c * 4 * sizeof(float)));
   glVertexAttribPointer(kTintAttrib, 4, GL_FLOAT, GL_FALSE, kInstanceBytes,
                         reinterpret_cast<const void*>(byteOffset + 16 * sizeof(float)));
+}
+
+// The camera looks down on the world, so the upper faces of a model (a crown over its trunk,
+// the top of a crown over its underside) hide the lower ones: drawn first, they leave the
+// hidden pixels to the depth test instead of being shaded and then painted over.
+std::vector<uint32_t> MeshCache::HighestFirst(const Mesh& mesh) {
+  const size_t triangles = mesh.indices.size() / 3;
+  std::vector<std::pair<float, size_t>> order(triangles);
+  for (size_t t = 0; t < triangles; ++t) {
+    float top = mesh.positions[mesh.indices[3 * t]].y;
+    for (size_t k = 1; k < 3; ++k) top = std::max(top, mesh.positions[mesh.indices[3 * t + k]].y);
+    order[t] = {top, t};
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<uint32_t> out;
+  out.reserve(mesh.indices.size());
+  for (const auto& o : order)
+    for (size_t k = 0; k < 3; ++k) out.push_back(mesh.indices[3 * o.second + k]);
+  return out;
 }
 
 const MeshCache::Entry* MeshCache::Get(const MeshRef& mesh, GLuint instanceBuffer) {
@@ -68,11 +91,11 @@ const MeshCache::Entry* MeshCache::Get(const MeshRef& mesh, GLuint instanceBuffe
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+  const std::vector<uint32_t> indices = e.translucent ? mesh->indices : HighestFirst(*mesh);
   glGenBuffers(1, &e.ibo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
-               mesh->indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+               indices.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
   for (GLuint a = kModelAttrib; a <= kTintAttrib; ++a) {
     glEnableVertexAttribArray(a);

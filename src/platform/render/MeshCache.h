@@ -40,6 +40,7 @@ class MeshCache {
 
  private:
   static void Free(Entry& e);
+  static std::vector<uint32_t> HighestFirst(const Mesh& mesh);  // opaque triangles, upper first
   std::unordered_map<const Mesh*, Entry> entries_;
   std::unordered_map<const Mesh*, bool> rejected_;  // broken meshes, reported once
 };

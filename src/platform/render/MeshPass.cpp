@@ -12,9 +12,11 @@ namespace tl {
 
 namespace {
 
-// The vertex stage only places the vertex and turns the normal: on a software rasteriser it
-// runs on one thread, while the fragment stage is spread over all of them, so the lighting
-// and the fog are worked out per pixel.
+// The models are flat-shaded (each vertex carries its face's normal), so light worked out per
+// vertex is the light per pixel. The vertex stage of a software rasteriser runs on one thread,
+// so it only does the cheap part: the model's own 3x3 turns the normal (objects are scaled
+// uniformly) and a few products light it; the fog stays per pixel, since a large ground face
+// spans near and far.
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -22,36 +24,33 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in mat4 aModel;
 layout(location = 7) in vec4 aTint;
 uniform mat4 uViewProj;
-out vec3 vNormal;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
 out vec4 vColor;
 out vec3 vWorld;
 void main() {
   vec4 world = aModel * vec4(aPos, 1.0);
-  // Objects are scaled uniformly, so the model's own 3x3 turns normals right.
-  vNormal = mat3(aModel) * aNormal;
-  vColor = aColor * aTint;
+  vec3 n = normalize(mat3(aModel) * aNormal);
+  vec4 color = aColor * aTint;
+  float sun = max(dot(n, uSunDir), 0.0);
+  vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+  vColor = vec4(color.rgb * (ambient + uSunColor * sun), color.a);
   vWorld = world.xyz;
   gl_Position = uViewProj * world;
 }
 )";
 
 const char* kFragment = R"(
-in vec3 vNormal;
 in vec4 vColor;
 in vec3 vWorld;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
 uniform vec3 uFogColor;
 uniform vec2 uFog;  // start, 1 / (end - start)
 uniform vec3 uCameraPos;
 out vec4 fragColor;
 void main() {
-  vec3 n = normalize(vNormal);
-  float sun = max(dot(n, uSunDir), 0.0);
-  vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-  vec3 lit = vColor.rgb * (ambient + uSunColor * sun);
+  vec3 lit = vColor.rgb;
   float fog = clamp((distance(vWorld, uCameraPos) - uFog.x) * uFog.y, 0.0, 1.0);
   fragColor = vec4(mix(lit, uFogColor, fog * fog * (3.0 - 2.0 * fog)), vColor.a);
 }
@@ -67,6 +66,8 @@ bool MeshPass::Init(std::string* error) {
 
 void MeshPass::Release() {
   groups_.clear();
+  order_.clear();
+  blendOrder_.clear();
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
   instanceBuffer_ = 0;
 }
@@ -125,7 +126,10 @@ void MeshPass::Gather(const std::vector<MeshRenderer*>& renderers, const glm::ma
       const glm::vec3 da = glm::vec3(a.model[3]) - cameraPos, db = glm::vec3(b.model[3]) - cameraPos;
       return glm::dot(da, da) < glm::dot(db, db);
     };
-    std::sort(kv.second.opaque.begin(), kv.second.opaque.end(), nearer);
+    std::vector<Instance>& opaque = kv.second.opaque;
+    std::sort(opaque.begin(), opaque.end(), nearer);
+    const glm::vec3 d = opaque.empty() ? glm::vec3(0) : glm::vec3(opaque.front().model[3]) - cameraPos;
+    kv.second.nearest = opaque.empty() ? 0 : glm::dot(d, d);
   }
   // Meshes that vanished drop out of the table so their memory can go.
   for (auto it = groups_.begin(); it != groups_.end();) {
@@ -134,6 +138,11 @@ void MeshPass::Gather(const std::vector<MeshRenderer*>& renderers, const glm::ma
     else
       ++it;
   }
+  order_.clear();
+  for (auto& kv : groups_) order_.push_back(&kv.second);
+  std::stable_sort(order_.begin(), order_.end(), [](const Group* a, const Group* b) {
+    return a->nearest < b->nearest;
+  });
   Upload();
   if (++frames_ % 120 == 0) cache_.Collect();
 }
@@ -175,8 +184,14 @@ void MeshPass::Setup(const View& view, const RenderSettings& s) {
 }
 
 void MeshPass::DrawList(bool translucent, RenderStats& stats) {
-  for (auto& kv : groups_) {
-    Group& g = kv.second;
+  // See-through instances blend in the order they always had; only the opaque ones reorder.
+  std::vector<Group*>& order = translucent ? blendOrder_ : order_;
+  if (translucent) {
+    blendOrder_.clear();
+    for (auto& kv : groups_) blendOrder_.push_back(&kv.second);
+  }
+  for (Group* group : order) {
+    Group& g = *group;
     const MeshCache::Entry* e = cache_.Get(g.mesh, instanceBuffer_);
     if (!e) continue;
     // A mesh with see-through vertex colours joins the blended pass whatever its tint.

@@ -45,6 +45,7 @@ class MeshPass {
     float radius = -1;    // below 0 until measured
     std::vector<Instance> opaque, translucent;
     size_t opaqueOffset = 0, translucentOffset = 0;  // bytes into the instance buffer
+    float nearest = 0;  // squared distance of its nearest opaque instance to the camera
   };
   void Upload();
   void Setup(const View& view, const RenderSettings& s);
@@ -55,6 +56,10 @@ class MeshPass {
   size_t instanceCapacity_ = 0;
   MeshCache cache_;
   std::unordered_map<const Mesh*, Group> groups_;
+  // Groups by their nearest opaque instance, so across meshes too the nearest is drawn first
+  // and what it hides is never shaded (the rasteriser's cost is the pixels it shades).
+  std::vector<Group*> order_;
+  std::vector<Group*> blendOrder_;
   std::vector<Instance> staging_;
   int frames_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "platform/core/Log.h"
 #include "platform/render/SpriteShapes.h"
 
 namespace tl {
@@ -30,8 +31,33 @@ void main() {
 
 }  // namespace
 
+const GlProgram* SpriteBatch::ProgramFor(int shape) {
+  auto it = programs_.find(shape);
+  if (it != programs_.end()) return it->second.get();
+  auto program = std::make_unique<GlProgram>();
+  const std::string source =
+      "#define TL_SHAPE " + std::to_string(shape) + "\n" + SpriteShapes::FragmentSource();
+  std::string error;
+  if (!program->Build("sprite", kVertex, source.c_str(), &error)) {
+    if (error_.empty()) {
+      error_ = error;
+      Log::Error("sprite shape " + std::to_string(shape) + ": " + error);
+    }
+    program.reset();
+  }
+  const GlProgram* raw = program.get();
+  programs_[shape] = std::move(program);
+  return raw;
+}
+
 bool SpriteBatch::Init(std::string* error) {
-  if (!program_.Build("sprite", kVertex, SpriteShapes::FragmentSource(), error)) return false;
+  // The plain rect proves the shader builds; the other shapes follow as they are drawn.
+  programs_.clear();
+  auto rect = std::make_unique<GlProgram>();
+  const std::string source =
+      "#define TL_SHAPE " + std::to_string(SpriteShapes::kRect) + "\n" + SpriteShapes::FragmentSource();
+  if (!rect->Build("sprite", kVertex, source.c_str(), error)) return false;
+  programs_[SpriteShapes::kRect] = std::move(rect);
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
   glGenBuffers(1, &vbo_);
@@ -60,6 +86,7 @@ bool SpriteBatch::Init(std::string* error) {
 }
 
 void SpriteBatch::Release() {
+  programs_.clear();
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (blank_) glDeleteTextures(1, &blank_);
@@ -72,12 +99,13 @@ void SpriteBatch::Add(const QuadDesc& q) {
   const glm::vec2 uv[4] = {q.uvMin, {q.uvMax.x, q.uvMin.y}, q.uvMax, {q.uvMin.x, q.uvMax.y}};
   const size_t first = vertices_.size();
   for (int k : {0, 1, 2, 0, 2, 3}) vertices_.push_back({q.corners[k], uv[k], q.color, q.accent, params});
-  if (!runs_.empty() && (q.texture == 0 || runs_.back().texture == 0 || runs_.back().texture == q.texture)) {
+  if (!runs_.empty() && runs_.back().shape == q.shape &&
+      (q.texture == 0 || runs_.back().texture == 0 || runs_.back().texture == q.texture)) {
     Run& r = runs_.back();
     if (r.texture == 0) r.texture = q.texture;
     r.count += 6;
   } else {
-    runs_.push_back({first, 6, q.texture});
+    runs_.push_back({first, 6, q.texture, q.shape});
   }
 }
 
@@ -102,9 +130,6 @@ void SpriteBatch::AddRect(const glm::vec4& rect, const glm::vec2& uvMin, const g
 
 void SpriteBatch::Flush(const glm::mat4& viewProj, RenderStats& stats) {
   if (vertices_.empty()) return;
-  program_.Use();
-  glUniformMatrix4fv(program_.Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
-  glUniform1i(program_.Uniform("uAtlas"), 0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   const size_t bytes = vertices_.size() * sizeof(Vertex);
@@ -115,7 +140,16 @@ void SpriteBatch::Flush(const glm::mat4& viewProj, RenderStats& stats) {
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_CULL_FACE);
   glActiveTexture(GL_TEXTURE0);
+  const GlProgram* current = nullptr;
   for (const Run& r : runs_) {
+    const GlProgram* program = ProgramFor(r.shape);
+    if (!program) continue;
+    if (program != current) {
+      current = program;
+      program->Use();
+      glUniformMatrix4fv(program->Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+      glUniform1i(program->Uniform("uAtlas"), 0);
+    }
     glBindTexture(GL_TEXTURE_2D, r.texture ? r.texture : blank_);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
     stats.drawCalls += 1;

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstddef>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,8 @@
 namespace tl {
 
 // Quads drawn in the order they were added, each with a procedural shape (SpriteShapes) or a
-// glyph from a font atlas. Consecutive quads share one draw call until the atlas changes.
+// glyph from a font atlas. Consecutive quads share one draw call until the atlas or the shape
+// changes: each shape has a program of its own, made the first time the shape is drawn.
 // Colours are premultiplied by the shader, so blending is (1, 1 - source alpha).
 class SpriteBatch {
  public:
@@ -46,8 +49,11 @@ class SpriteBatch {
   struct Run {
     size_t first, count;
     GLuint texture;
+    int shape;
   };
-  GlProgram program_;
+  const GlProgram* ProgramFor(int shape);
+  std::map<int, std::unique_ptr<GlProgram>> programs_;
+  std::string error_;  // the first failed build, logged once
   GLuint vao_ = 0, vbo_ = 0, blank_ = 0;
   size_t capacity_ = 0;
   std::vector<Vertex> vertices_;

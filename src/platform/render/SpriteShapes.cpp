@@ -194,7 +194,13 @@ void icon(int id, vec2 p, vec4 c, vec4 k) {
 }
 
 void main() {
+#ifdef TL_SHAPE
+  // A program made for one shape: the branches for every other shape fold away, and a
+  // software rasteriser (which runs every branch under a mask) shades only what is drawn.
+  const int shape = TL_SHAPE;
+#else
   int shape = int(vParams.x + 0.5);
+#endif
   if (shape == 4) {
     float a = texture(uAtlas, vUv).r * vColor.a;
     fragColor = vec4(vColor.rgb * a, a);

@@ -12,7 +12,8 @@ class SpriteShapes {
   static int Id(const std::string& shape);
   // Every name Id knows ("rect", "round", ..., "icon:coin", ...).
   static std::vector<std::string> Names();
-  // The sprite fragment shader (no #version line).
+  // The sprite fragment shader (no #version line). Built with `#define TL_SHAPE n` first it
+  // draws only shape n, whatever the quads say.
   static const char* FragmentSource();
 };
 

@@ -18,13 +18,37 @@ void UiCanvas::Fit() {
 
 void UiCanvas::Layout() {
   Fit();
-  LayoutBelow(Object());
+  const SceneObject* root = &Object();
+  while (root->Parent()) root = root->Parent();
+  if (root != flat_.root || root->TreeStamp() != flat_.stamp) {
+    flat_.entries.clear();
+    Collect(Object(), kOutside);
+    flat_.root = root;
+    flat_.stamp = root->TreeStamp();
+  }
+  // Top-down, so each rect sees its parent already in place, and each parent's size is worked
+  // out once for all its children.
+  const glm::vec2 screen(Object().GetScene().ScreenSize());
+  for (Entry& e : flat_.entries) {
+    if (e.parent == kOutside) {
+      e.rect->SyncSelf();
+      e.size = e.rect->Size();
+      continue;
+    }
+    const Entry* parent = e.parent >= 0 ? &flat_.entries[static_cast<size_t>(e.parent)] : nullptr;
+    const glm::vec2 parentSize = parent ? parent->size : screen;
+    e.rect->SyncSelf(parent ? parent->rect : nullptr, parentSize);
+    e.size = parentSize * (e.rect->anchorMax - e.rect->anchorMin) + e.rect->sizeDelta;
+  }
 }
 
-void UiCanvas::LayoutBelow(const SceneObject& object) {
-  // Top-down, so each rect sees its parent already in place.
-  if (const UiRect* r = object.Get<UiRect>()) r->SyncSelf();
-  for (int i = 0; i < object.ChildCount(); ++i) LayoutBelow(*object.Child(i));
+void UiCanvas::Collect(const SceneObject& object, int parentEntry) {
+  int below = kScreenParent;
+  if (const UiRect* r = object.Get<UiRect>()) {
+    below = static_cast<int>(flat_.entries.size());
+    flat_.entries.push_back({r, parentEntry});
+  }
+  for (int i = 0; i < object.ChildCount(); ++i) Collect(*object.Child(i), below);
 }
 
 void UiCanvas::LayoutAll(Scene& scene) {

@@ -1,10 +1,16 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
 #include "platform/core/Component.h"
 
 namespace tl {
 
 class Scene;
 class SceneObject;
+class UiRect;
 
 // The root of a HUD. Its UiRect covers the screen from the world origin, so HUD world space
 // is screen pixels and the rects below follow the screen when it changes size.
@@ -15,7 +21,9 @@ class UiCanvas : public Cloneable<UiCanvas> {
   // Makes the canvas's UiRect (adding one if missing) cover the screen from the origin.
   void Fit();
   // Fit, then brings every UiRect below up to date. Runs late in every frame; the renderer
-  // and the input module may call it again after changing the screen size.
+  // and the input module may call it again after changing the screen size. A rect whose
+  // anchors, pivot, parent and screen are as they were is left alone; the rects below are
+  // found again only when the tree under the canvas changes.
   void Layout();
   static void LayoutAll(Scene& scene);
 
@@ -24,7 +32,24 @@ class UiCanvas : public Cloneable<UiCanvas> {
   const char* TypeName() const override { return "UiCanvas"; }
 
  private:
-  static void LayoutBelow(const SceneObject& object);
+  static constexpr int kScreenParent = -1;  // the parent has no rect: the screen is its frame
+  static constexpr int kOutside = -2;       // the canvas's own rect, its parent outside
+  struct Entry {
+    const UiRect* rect;
+    int parent;  // index of the parent's entry, or one of the two above
+    glm::vec2 size{0};
+  };
+  // Copies of a canvas find their own rects: the list never travels with a copy.
+  struct Flat {
+    Flat() = default;
+    Flat(const Flat&) {}
+    Flat& operator=(const Flat&) { return *this; }
+    std::vector<Entry> entries;
+    const SceneObject* root = nullptr;
+    uint32_t stamp = 0;
+  };
+  void Collect(const SceneObject& object, int parentEntry);
+  Flat flat_;
 };
 
 }  // namespace tl

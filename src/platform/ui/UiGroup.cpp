@@ -15,9 +15,11 @@ float UiGroup::EffectiveAlpha() const {
 
 float UiGroup::EffectiveAlphaOf(const SceneObject& object) {
   float a = 1;
-  for (const SceneObject* o = &object; o; o = o->Parent())
+  for (const SceneObject* o = &object; o; o = o->Parent()) {
+    if (!o->Get<UiGroup>()) continue;  // most objects have none: skip the cast search
     for (const auto& c : o->Components())
       if (const auto* g = dynamic_cast<const UiGroup*>(c.get()); g && g->Enabled()) a *= g->alpha_;
+  }
   return a;
 }
 

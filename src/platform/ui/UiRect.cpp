@@ -21,7 +21,11 @@ glm::vec2 UiRect::ParentSize() const {
 glm::vec2 UiRect::Size() const { return ParentSize() * (anchorMax - anchorMin) + sizeDelta; }
 
 glm::vec2 UiRect::ReferencePoint(const UiRect* parentRect) const {
-  const glm::vec2 p = parentRect ? parentRect->Size() : glm::vec2(Object().GetScene().ScreenSize());
+  return ReferencePoint(parentRect, parentRect ? parentRect->Size()
+                                               : glm::vec2(Object().GetScene().ScreenSize()));
+}
+
+glm::vec2 UiRect::ReferencePoint(const UiRect* parentRect, glm::vec2 p) const {
   const glm::vec2 parentMin = parentRect ? -parentRect->pivot * p : glm::vec2(0);
   return parentMin + p * glm::mix(anchorMin, anchorMax, pivot);
 }
@@ -53,7 +57,12 @@ void UiRect::Sync() const {
 void UiRect::SyncSelf() const {
   SceneObject* parent = Object().Parent();
   const UiRect* pr = parent ? parent->Get<UiRect>() : nullptr;
-  const glm::vec2 ref = ReferencePoint(pr);
+  SyncSelf(pr, pr ? pr->Size() : glm::vec2(Object().GetScene().ScreenSize()));
+}
+
+void UiRect::SyncSelf(const UiRect* pr, glm::vec2 parentSize) const {
+  SceneObject* parent = Object().Parent();
+  const glm::vec2 ref = ReferencePoint(pr, parentSize);
   const glm::vec2 pos = FramePosition(pr);
   const ObjectRef parentRef(parent);
   // A new parent or a position written from outside: what is there now is the truth.
@@ -77,7 +86,8 @@ glm::vec2 UiRect::AnchoredPosition() const {
 void UiRect::SetAnchoredPosition(glm::vec2 position) {
   Sync();
   const UiRect* pr = ParentRect();
-  SetFramePosition(pr, seen_.reference + position);
+  // Writing the place it already has would only mark the whole branch moved.
+  if (FramePosition(pr) != seen_.reference + position) SetFramePosition(pr, seen_.reference + position);
   seen_.position = FramePosition(pr);
 }
 

@@ -59,8 +59,11 @@ class UiRect : public Cloneable<UiRect> {
     glm::vec2 position{0};   // position in the parent frame at that moment
   };
   void SyncSelf() const;
+  // The same with the parent's rect and its size already known.
+  void SyncSelf(const UiRect* parentRect, glm::vec2 parentSize) const;
   static void SyncAncestors(const SceneObject* object);
   glm::vec2 ReferencePoint(const UiRect* parentRect) const;
+  glm::vec2 ReferencePoint(const UiRect* parentRect, glm::vec2 parentSize) const;
   glm::vec2 FramePosition(const UiRect* parentRect) const;
   void SetFramePosition(const UiRect* parentRect, glm::vec2 position) const;
 

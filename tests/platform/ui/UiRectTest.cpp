@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/UiCanvas.h"
@@ -157,4 +159,52 @@ TEST(UiGroupTest, EffectiveAlphaMultipliesEnabledGroupsAbove) {
   EXPECT_EQ(gMid->Alpha(), 1);
   gMid->SetAlpha(-1);
   EXPECT_EQ(gMid->Alpha(), 0);
+}
+
+// The canvas's late layout places the objects themselves (read here without the lazy query),
+// finds rects that arrive, move or go after its first pass, and leaves a still HUD untouched.
+TEST(UiCanvasLayoutTest, FollowsTheTreeAsItChangesAndMovesNothingWhenNothingChanged) {
+  Hud hud;
+  hud.scene.SetScreenSize({540, 960});
+  hud.scene.Begin();
+  UiRect* bar = hud.Element("bar", nullptr, {0, 1}, {1, 1}, {0.5f, 1}, {-20, 60}, {0, 0});
+  UiRect* late = nullptr;
+  UiRect* gone = hud.Element("gone", nullptr, {1, 0}, {1, 0}, {1, 0}, {10, 10}, {0, 0});
+  hud.scene.Step(1 / 60.f);
+
+  const uint32_t still = bar->Object().WorldStamp();
+  hud.scene.Step(1 / 60.f);
+  EXPECT_EQ(bar->Object().WorldStamp(), still) << "nothing changed, so nothing was moved";
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  SceneObject* holder = hud.scene.CreateObject("holder", hud.root);
+  const Change changes[] = {
+      {"a rect made after the first pass",
+       [&] { late = hud.Element("late", &bar->Object(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {30, 30}, {-5, 0}); }},
+      {"a rect destroyed", [&] { hud.scene.Destroy(&gone->Object()); }},
+      {"a rect moved under a plain object", [&] { late->Object().SetParent(holder); }},
+      {"the rect moved back under the bar", [&] { late->Object().SetParent(&bar->Object()); }},
+  };
+  int step = 0;
+  for (const Change& c : changes) {
+    c.apply();
+    hud.scene.Step(1 / 60.f);
+    const glm::ivec2 s = (step++ % 2 == 0) ? glm::ivec2(1280, 720) : glm::ivec2(540, 960);
+    hud.scene.SetScreenSize(s);
+    hud.scene.Step(1 / 60.f);
+    const float w = float(s.x), h = float(s.y);
+    EXPECT_NEAR(bar->Object().Position().x, w / 2, kEps) << c.what;
+    EXPECT_NEAR(bar->Object().Position().y, h, kEps) << c.what;
+    // The late pass left each rect where a query of its own would have put it.
+    const glm::vec3 placed = late->Object().Position();
+    late->Sync();
+    EXPECT_EQ(late->Object().Position(), placed) << c.what;
+    if (step == 1) {
+      EXPECT_NEAR(placed.x, w - 10 - 5, kEps) << c.what;
+      EXPECT_NEAR(placed.y, h - 30, kEps) << c.what;
+    }
+  }
 }
