@@ -13,6 +13,7 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/Prefs.h"
 
 namespace game {
@@ -22,6 +23,8 @@ namespace names = botnames;
 namespace {
 
 constexpr float kFrameRate = 60;  // the bot counts its patience in frames of a 60 Hz display
+constexpr uint32_t kTreeLayerMask = 1u << 11;  // the layer a tap's ray looks for trees on
+constexpr float kTapNearest = 3;  // closer trees are the tool's: taps go beyond them
 
 bool Shown(const tl::ObjectRef& o) {
   const tl::SceneObject* s = o.Get();
@@ -255,25 +258,33 @@ void Autoplayer::TapTrees(const View& v) {
   if (!v.gm->IsManHelpEnabled || !v.camera || hands_.Touching() || frame_ < nextTapAt_) return;
   nextTapAt_ = frame_ + Frames(0.12f, 0.4f);
   const glm::vec2 screen(v.scene->ScreenSize());
-  const View::TreeSeen* pick = nullptr;
-  float best = 1e9f;
+  const tl::PhysicsWorld* physics = v.scene->System<tl::PhysicsWorld>();
+  std::vector<std::pair<float, const View::TreeSeen*>> picks;
   for (const View::TreeSeen& t : v.trees) {
     const float ahead = t.position.z - v.player.z;
-    if (ahead < 3 || ahead > 14) continue;  // the tool already reaches the nearest ones
-    const float d = ahead + std::fabs(t.position.x - v.player.x);
-    if (d < best) {
-      best = d;
-      pick = &t;
-    }
+    if (ahead < kTapNearest || ahead > 14) continue;  // the tool already reaches the nearest ones
+    picks.push_back({ahead + std::fabs(t.position.x - v.player.x), &t});
   }
-  if (!pick) return;
-  const glm::vec3 s = v.camera->WorldToScreenPoint(pick->position + glm::vec3(0, 1, 0));
-  // Fingers keep off the stick at the bottom and the buttons along the edges.
-  if (s.z <= 0 || s.x < screen.x * 0.15f || s.x > screen.x * 0.85f || s.y < screen.y * 0.3f ||
-      s.y > screen.y * 0.85f)
+  std::stable_sort(picks.begin(), picks.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& pick : picks) {
+    const glm::vec3 s = v.camera->WorldToScreenPoint(pick.second->position + glm::vec3(0, 1, 0));
+    // Fingers keep off the stick at the bottom and the buttons along the edges.
+    if (s.z <= 0 || s.x < screen.x * 0.15f || s.x > screen.x * 0.85f || s.y < screen.y * 0.3f ||
+        s.y > screen.y * 0.85f)
+      continue;
+    // A tap lands on the first tree along the line of sight: one the tool already reaches may
+    // stand in front of the one aimed at, and a person would aim past it.
+    if (physics) {
+      tl::RaycastHit hit;
+      if (!physics->RaycastFromCamera(*v.camera, {s.x, s.y}, kTreeLayerMask, hit) || !hit.object)
+        continue;
+      if (hit.object->Position().z - v.player.z < kTapNearest) continue;
+    }
+    hands_.Tap({s.x, s.y});
+    ++tally_.taps;
     return;
-  hands_.Tap({s.x, s.y});
-  ++tally_.taps;
+  }
 }
 
 void Autoplayer::Move(const View& v) {

@@ -103,7 +103,7 @@ TEST_F(DispatchTest, ChangesMadeInsideAHookReachTheRestOfThePass) {
   Actor* d = Make("d");
   Actor* e = Make("e");
   SceneObject* holder = scene.CreateObject("holder");
-  Actor* f = Make("f", holder);
+  Make("f", holder);  // its parent is hidden below
   Frame();
   a->SetEnabled(false);  // the two leave before the frame: no per-frame step for either
   e->SetEnabled(false);
