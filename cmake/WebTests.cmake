@@ -9,10 +9,21 @@ add_link_options("SHELL:-s ENVIRONMENT=node" "SHELL:-s NODERAWFS=1" "SHELL:-s EX
 # - platform/render and the scene's render test draw through EGL without a window, which a
 #   browser does not have (the page itself is tested in the browser);
 set(TL_WEB_SKIP_FOLDERS platform/render)
-# - tests that fork a process (no processes under node's WebAssembly) or need the loopback
-#   sound device (the browser's OpenAL has none).
+# - tests that fork a process (no processes under node's WebAssembly: the kill tests of the
+#   store, the crash reports, the stores a child without root cannot write), that need the
+#   loopback sound device (the browser's OpenAL has none), that hand the process's stderr to a
+#   file (node's console is not a file descriptor), that read device files such as /dev/zero,
+#   or that rely on file locks (a stub that always succeeds in the web's libc: the page finds a
+#   second tab with the browser's own locks, which its browser test covers).
 set(TL_WEB_TEST_FILTER "-RenderSceneTest.*:PrefsDisk.AKilledWriterLeavesAReadableStore:\
 AudioSourceTest.EveryBackendOpensWithOneLogLineAndNoError:\
 AudioSourceTest.MutedSourceRendersSilenceAndUnmutedOneSounds:\
 AudioSourceTest.MutingAndPausingSilenceWhatIsAlreadyPlaying:\
-AudioSourceTest.VolumeFieldTakesEffectOnTheNextFrame")
+AudioSourceTest.VolumeFieldTakesEffectOnTheNextFrame:\
+Log.DebugLinesReachTheConsoleOnlyWhileVerboseButAlwaysTheCapture:\
+PrefsDisk.ASecondStoreOnTheSameFolderReadsItButWritesNothing:\
+PrefsDisk.AStoreThatCannotBeWrittenIsReadAndLeftAsItIs:\
+SaveProblem.ASecondCopyOnTheSameSaveFolderSaysSoAndSavesNothing:\
+HostileInput.EveryInputFileHasASizeLimit:\
+HostileInput.UnwritableOutputPathsStopTheRunAtStart:\
+WholeFrames.*:BugReport.*")
