@@ -64,6 +64,7 @@ def main():
         for frame in range(MAX_FRAMES):
             f.write(f'{{"frame": {frame}, "dump": "f"}}\n')
     failures = []
+    startup_kills = 0  # kills that came before the first frame
     losses = []
     sale_kills = 0
     expected = None  # what the next start must restore
@@ -131,7 +132,21 @@ def main():
         with lock:
             frames = list(seen)
         if not frames:
-            failures.append(f"{label}: no snapshot arrived before the kill")
+            # Killed while starting (a loaded machine starts slowly): no frame to hold the disk
+            # against, but the store must still open whole and not be moved aside.
+            corrupt = [n for n in os.listdir(save) if ".corrupt" in n]
+            if corrupt:
+                failures.append(f"{label}: the store was moved aside as corrupt: {corrupt}")
+            try:
+                disk, verdict = read_store(os.path.join(save, "prefs.db"))
+            except sqlite3.Error as e:
+                failures.append(f"{label}: the store does not open: {e}")
+                expected = None
+                continue
+            if verdict != "ok":
+                failures.append(f"{label}: integrity check says {verdict}")
+            startup_kills += 1
+            expected = disk
             continue
         # The restart: the first snapshot (before any frame) is the store as opened.
         first = prefs_of(frames[0][2])
@@ -187,6 +202,8 @@ def main():
         print(f"crash-test: loss per kill: median {losses[len(losses) // 2]:.2f} s, "
               f"worst {losses[-1]:.2f} s over {len(losses)} matched kills, "
               f"{sale_kills} of them within a second after a sale")
+    if startup_kills:
+        print(f"crash-test: {startup_kills} kills came before the first frame (store checked whole)")
     for f in failures:
         print("crash-test: " + f, file=sys.stderr)
     if failures:
