@@ -9,6 +9,23 @@ game=$1
 work=$2
 rm -rf "$work"
 mkdir -p "$work"
+# A virtual display of its own each time, on a number picked at random and retried once when it
+# cannot be had: two virtual displays starting at once elsewhere on the machine may take the
+# same number, which is the machine's trouble and not the game's.
+window() {
+  local log=$1
+  shift
+  local try
+  for try in 1 2; do
+    if xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24" "$game" "$@" >"$log" 2>&1; then
+      return 0
+    fi
+    grep -q "no display found\|Xvfb failed\|server already running" "$log" || break
+  done
+  echo "FAIL: the window run exited with an error:" >&2
+  tail -n 20 "$log" >&2
+  return 1
+}
 cat >"$work/input.jsonl" <<'JSON'
 {"frame": 20, "touch": {"phase": "began", "x": 270, "y": 300}}
 {"frame": 21, "touch": {"phase": "ended", "x": 270, "y": 300}}
@@ -20,9 +37,9 @@ cat >"$work/input.jsonl" <<'JSON'
 JSON
 check() {
   local name=$1 speed=$2 frames=$3
-  xvfb-run -a "$game" --script "$work/input.jsonl" --autoplay=5 --frames "$frames" --speed "$speed" \
-    --save-dir "$work/$name-save" --record "$work/$name.rec.jsonl" --prefs-export "$work/$name-window.json" \
-    >"$work/$name-window.log" 2>&1
+  window "$work/$name-window.log" --script "$work/input.jsonl" --autoplay=5 --frames "$frames" \
+    --speed "$speed" --save-dir "$work/$name-save" --record "$work/$name.rec.jsonl" \
+    --prefs-export "$work/$name-window.json"
   head -n 1 "$work/$name.rec.jsonl" | grep -q '"recording"'
   "$game" --headless --script "$work/$name.rec.jsonl" --prefs-export "$work/$name-headless.json" \
     >"$work/$name-headless.log" 2>&1
@@ -41,10 +58,12 @@ check slow 0.5 90
 size=$(head -n 1 "$work/fast.rec.jsonl" | sed -E 's/.*"height":([0-9]+).*"width":([0-9]+).*/\2x\1/')
 "$game" --headless --autoplay=8 --frames 600 --size "$size" --save-dir "$work/headless-save" \
   --record "$work/headless.rec.jsonl" --prefs-export "$work/headless-played.json" >"$work/headless-played.log" 2>&1
-xvfb-run -a "$game" --script "$work/headless.rec.jsonl" --speed 8 --prefs-export "$work/headless-in-window.json" \
-  >"$work/headless-in-window.log" 2>&1
+window "$work/headless-in-window.log" --script "$work/headless.rec.jsonl" --speed 8 \
+  --prefs-export "$work/headless-in-window.json"
 if ! cmp "$work/headless-played.json" "$work/headless-in-window.json"; then
   echo "FAIL: a headless session replayed in the window ended in another store" >&2
+  diff "$work/headless-played.json" "$work/headless-in-window.json" >&2 || true
+  tail -n 20 "$work/headless-in-window.log" >&2
   exit 1
 fi
 echo "ok: a headless session ($size) replays in the window to the same store"
