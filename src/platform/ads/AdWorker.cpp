@@ -62,6 +62,10 @@ double AdWorker::NextDue() const {
 
 std::vector<AdDelivery> AdWorker::Advance(double now) {
   std::unique_lock<std::mutex> lock(mutex_);
+  // Commands the thread took already are finished first: until then nextDue_ and the raised
+  // events are those of before them, and this frame would see their events a frame late or
+  // not, as the threads happened to run.
+  if (mode_ == WorkMode::Thread) done_.wait(lock, [&] { return handled_ + commands_.size() >= posted_; });
   // Nothing posted and nothing due: the provider's state cannot change, so it is not woken
   // (the frame asks every frame; the provider has work a few times a minute).
   if (commands_.empty() && now + kTimeSlack < nextDue_) {
