@@ -16,6 +16,11 @@
 namespace game {
 
 namespace {
+// How far past the middle of the cave the player is clear of its walls, and where a cave that was
+// passed stands again: far enough ahead to be seen coming and walked into.
+constexpr float kCavePassedBy = 2.5f;
+constexpr float kCaveAheadOfPlayer = 15.0f;
+
 bool FlyModeOn() {
   PlayerAnimaterScript* p = PlayerAnimaterScript::Instance;
   return p && p->_ActionScript && p->_ActionScript->IsFlyMoodOn;
@@ -130,6 +135,13 @@ void GameManager::SpawnStep() {
   // (a restart near the land's end leaves no row to wait for) has already moved the front
   // past the land: the cave put there would stand across the way out.
   if (landStarted) return;
+  // The cave waits across the way, but a flight (or its landing, which puts the player past the
+  // end of the stage) can carry the player beyond it; no stage would ever start again. The
+  // front then moves up to the player, so the cave stands ahead of them once more.
+  if (SceneObject* player = _Player.Get()) {
+    const float pz = player->Position().z;
+    if (pz > CurrentZ + 5 + kCavePassedBy) CurrentZ = pz + kCaveAheadOfPlayer - 5;
+  }
   if (SceneObject* cave = CaveEntrance.Get()) {
     const glm::vec3 c = cave->Position();
     cave->SetPosition({c.x, c.y, CurrentZ + 5});
