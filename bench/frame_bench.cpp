@@ -116,6 +116,13 @@ void Report(benchmark::State& state, const Run& run) {
   // Simulated frames per second of the whole walk: how far ahead of real time a headless
   // run could go.
   state.counters["sim_fps"] = mean > 0 ? 1e6 / mean : 0;
+  // The same against the game's own pace of 60 frames a second: the headless speed-up.
+  state.counters["realtime_x"] = mean > 0 ? 1e6 / mean * kDt : 0;
+  // How far the worst frame that made objects stands above a plain one; spreading the
+  // creation over frames is what brings it down.
+  const double median = Quantile(run.walk, 0.5);
+  state.counters["spawn_over_median"] = median > 0 ? run.spawnWorst / median : 0;
+  state.counters["start_over_median"] = median > 0 ? run.startWorst / median : 0;
   state.counters["trees"] = static_cast<double>(run.trees);
   state.counters["z"] = run.z;
   state.counters["felled"] = run.felled;

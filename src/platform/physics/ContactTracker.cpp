@@ -95,7 +95,8 @@ void ContactTracker::Notify(Kind kind, const Side& receiver, const Event& e, con
     SceneObject* o = receiver.object.Get();
     if (k >= o->Components().size()) return;
     Component* c = o->Components()[k].get();
-    if (!c->Enabled()) continue;
+    // A component without contact hooks would only run the empty defaults.
+    if (!c->Enabled() || !c->Listens(Hook::Contacts)) continue;
     const Contact contact{other.object.Get(), other.component};
     switch (kind) {
       case Kind::TriggerBegin: c->OnTriggerBegin(contact); break;
