@@ -54,6 +54,22 @@ def diff(a, b):
     return ", ".join(out[:6])
 
 
+def store_whole(label, save, failures):
+    """The store after a kill: not moved aside, opens, passes the integrity check. Returns its
+    contents, or None when it does not open (each fault is added to `failures`)."""
+    corrupt = [n for n in os.listdir(save) if ".corrupt" in n]
+    if corrupt:
+        failures.append(f"{label}: the store was moved aside as corrupt: {corrupt}")
+    try:
+        disk, verdict = read_store(os.path.join(save, "prefs.db"))
+    except sqlite3.Error as e:
+        failures.append(f"{label}: the store does not open: {e}")
+        return None
+    if verdict != "ok":
+        failures.append(f"{label}: integrity check says {verdict}")
+    return disk
+
+
 def main():
     binary, runs, seed = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
     rng = random.Random(seed)
@@ -134,17 +150,7 @@ def main():
         if not frames:
             # Killed while starting (a loaded machine starts slowly): no frame to hold the disk
             # against, but the store must still open whole and not be moved aside.
-            corrupt = [n for n in os.listdir(save) if ".corrupt" in n]
-            if corrupt:
-                failures.append(f"{label}: the store was moved aside as corrupt: {corrupt}")
-            try:
-                disk, verdict = read_store(os.path.join(save, "prefs.db"))
-            except sqlite3.Error as e:
-                failures.append(f"{label}: the store does not open: {e}")
-                expected = None
-                continue
-            if verdict != "ok":
-                failures.append(f"{label}: integrity check says {verdict}")
+            disk = store_whole(label, save, failures)
             startup_kills += 1
             expected = disk
             continue
@@ -154,17 +160,10 @@ def main():
         if expected is not None and "PlayingFirstTime" in expected["ints"] and not same(first, expected):
             failures.append(f"{label}: the start restored another state than the one on disk: "
                             f"{diff(first, expected)}")
-        corrupt = [n for n in os.listdir(save) if ".corrupt" in n]
-        if corrupt:
-            failures.append(f"{label}: the store was moved aside as corrupt: {corrupt}")
-        try:
-            disk, verdict = read_store(os.path.join(save, "prefs.db"))
-        except sqlite3.Error as e:
-            failures.append(f"{label}: the store does not open: {e}")
+        disk = store_whole(label, save, failures)
+        if disk is None:
             expected = None
             continue
-        if verdict != "ok":
-            failures.append(f"{label}: integrity check says {verdict}")
         # The newest frame whose whole state is the one on disk.
         match = None
         for t, frame, line in reversed(frames):
