@@ -1,51 +1,9 @@
 #include "platform/audio/AudioDevice.h"
 
-#include <cstdio>
-#include <cstdlib>
-
-#if !defined(__EMSCRIPTEN__)
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
+#include "platform/audio/QuietLibraries.h"
 #include "platform/core/Log.h"
 
 namespace tl {
-
-namespace {
-
-// A machine without a sound card is normal: the sound libraries say so on stderr in a dozen
-// lines of their own. Unless the run is verbose they go nowhere while the device is opened,
-// and the game says it in one line.
-class QuietLibraries {
- public:
-  QuietLibraries() {
-    if (Log::Verbose()) return;
-    setenv("ALSOFT_LOGLEVEL", "0", 0);  // a level the user set stands
-#if !defined(__EMSCRIPTEN__)
-    std::fflush(stderr);
-    saved_ = dup(STDERR_FILENO);
-    const int null = open("/dev/null", O_WRONLY);
-    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-    if (null >= 0) close(null);
-#endif
-  }
-  ~QuietLibraries() {
-#if !defined(__EMSCRIPTEN__)
-    if (saved_ < 0) return;
-    std::fflush(stderr);
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
-#endif
-  }
-  QuietLibraries(const QuietLibraries&) = delete;
-  QuietLibraries& operator=(const QuietLibraries&) = delete;
-
- private:
-  int saved_ = -1;
-};
-
-}  // namespace
 
 const char* AudioBackendName(AudioBackend backend) {
   switch (backend) {
