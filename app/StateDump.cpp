@@ -1,6 +1,8 @@
 #include "StateDump.h"
 
+#include <algorithm>
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include "game/chopping/CharacterAction.h"
@@ -104,15 +106,25 @@ json StateDump::State() const {
 
   auto* pas = game::PlayerAnimaterScript::Instance;
   if (pas && pas->_ActionScript) j["CharacterAction"] = ActionFields(*pas->_ActionScript);
+  // Listed by place, not by when each was made, so the list does not depend on the order in
+  // which the scene hands out (or reuses) objects.
+  std::vector<const game::Tree*> standing;
+  for (const game::Tree* tree : scene_.FindAll<game::Tree>())
+    if (!tree->Object().IsDestroying()) standing.push_back(tree);
+  auto place = [](const game::Tree* t) {
+    const glm::vec3 p = t->Object().Position();
+    return std::tuple<float, float, float, const std::string&, const std::string&, float, int>(
+        p.z, p.x, p.y, t->_TypeName, t->Key, t->Health, t->PowerIndex);
+  };
+  std::stable_sort(standing.begin(), standing.end(),
+                   [&](const game::Tree* a, const game::Tree* b) { return place(a) < place(b); });
   json trees = json::array();
-  for (game::Tree* tree : scene_.FindAll<game::Tree>()) {
-    if (tree->Object().IsDestroying()) continue;
+  for (const game::Tree* tree : standing)
     trees.push_back({{"position", Vec(tree->Object().Position())},
                      {"_TypeName", tree->_TypeName},
                      {"Key", tree->Key},
                      {"Health", tree->Health},
                      {"PowerIndex", tree->PowerIndex}});
-  }
   j["trees"] = trees;
   if (pas) {
     auto shown = [](const tl::ObjectRef& o) { return o.Live() ? json(o->ActiveSelf()) : json(nullptr); };
