@@ -111,10 +111,10 @@ json StateDump::State() const {
   std::vector<const game::Tree*> standing;
   for (const game::Tree* tree : scene_.FindAll<game::Tree>())
     if (!tree->Object().IsDestroying()) standing.push_back(tree);
-  auto place = [](const game::Tree* t) {
-    const glm::vec3 p = t->Object().Position();
+  auto place = [](const game::Tree* tree) {
+    const glm::vec3 p = tree->Object().Position();
     return std::tuple<float, float, float, const std::string&, const std::string&, float, int>(
-        p.z, p.x, p.y, t->_TypeName, t->Key, t->Health, t->PowerIndex);
+        p.z, p.x, p.y, tree->_TypeName, tree->Key, tree->Health, tree->PowerIndex);
   };
   std::stable_sort(standing.begin(), standing.end(),
                    [&](const game::Tree* a, const game::Tree* b) { return place(a) < place(b); });
