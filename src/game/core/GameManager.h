@@ -9,6 +9,7 @@
 
 #include "game/bonuses/Bonus.h"
 #include "game/economy/TreeType.h"
+#include "game/world/StageBuilder.h"
 #include "platform/core/Component.h"
 #include "platform/core/ObjectRef.h"
 #include "platform/input/Input.h"
@@ -167,6 +168,8 @@ class GameManager : public tl::Cloneable<GameManager> {
   // The interstitial distance mark (kept private in the class; tests and the dump read it).
   float InterstitialMark() const { return AdZPos; }
   void SetInterstitialMark(float z) { AdZPos = z; }
+  // Arms the next interstitial at `z` unless one is armed or the player is already past it.
+  void ArmInterstitialMark(float z);
 
  private:
   void RestoreProgress();
@@ -182,18 +185,7 @@ class GameManager : public tl::Cloneable<GameManager> {
   static int PriceForLevel(int level);
 
   // Stage building, shared by the forest and the special lands.
-  tl::Routine ForestStage(bool randomStage);
-  tl::Routine SpecialLand(bool rainbow);
-  Tree* SpawnTree(const TreeType& type, float x, float z, const std::string& key);
-  bool SpreadFrame(int r) const;
-  bool WaitingForPlayer(float rowZ) const;
-  void AfterDistanceWait();
-  // A row's waits after it is laid (frame spreading, then the distance wait): true while it
-  // must wait one more frame. `phase` starts at 0 and is kept by the caller.
-  bool HoldRow(int r, float rowZ, int& phase);
-  // Makes a freshly made tree a bonus tree when it is offered, the gate is open and the draw
-  // falls below 50.
-  void OfferBonus(Tree* tree, bool candidate);
+  StageBuilder stages_;
 
   // The clock pattern every timed bonus follows; the members differ only in these.
   struct ClockSpec {

@@ -83,10 +83,7 @@ void GameManager::OnFrame() {
   if (CanShowInterstitial && pz > AdZPos && !fly) {                             // 8
     if (AdManager::Instance) AdManager::Instance->ShowInterstitialAd();
     CanShowInterstitial = false;
-    if (CurrentZ > pz) {
-      CanShowInterstitial = true;
-      AdZPos = CurrentZ;
-    }
+    ArmInterstitialMark(CurrentZ);
   }
   LandDetection();                                                              // 9
   ShowTools();                                                                  // 10

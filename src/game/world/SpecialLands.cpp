@@ -1,50 +1,52 @@
 // The rainbow forest and the grass land: sub-stages of their own tree types between the cave
 // and the land's gate.
+#include <string>
+
 #include "game/chopping/Tree.h"
 #include "game/core/GameManager.h"
 #include "game/core/StoreKeys.h"
+#include "game/world/StageBuilder.h"
 #include "platform/core/Scene.h"
 
 namespace game {
 
-float PlayerObjectZ();
+tl::Routine GameManager::StartSpawningRainBowForest() {
+  return stages_.SpecialLand(*this, true);
+}
+tl::Routine GameManager::StartSpawningGrassForest() {
+  return stages_.SpecialLand(*this, false);
+}
 
-tl::Routine GameManager::StartSpawningRainBowForest() { return SpecialLand(true); }
-tl::Routine GameManager::StartSpawningGrassForest() { return SpecialLand(false); }
-
-tl::Routine GameManager::SpecialLand(bool rainbow) {
-  tl::Random& rng = GetScene().Rng();
-  float rowZ = CurrentZ;
-  SceneObject* gate = (rainbow ? RainbowGate2 : GrassGate2).Get();
-  if (SceneObject* cave = CaveEntrance.Get()) {
+tl::Routine StageBuilder::SpecialLand(GameManager& gm, bool rainbow) {
+  tl::Random& rng = gm.GetScene().Rng();
+  float rowZ = gm.CurrentZ;
+  SceneObject* gate = (rainbow ? gm.RainbowGate2 : gm.GrassGate2).Get();
+  if (SceneObject* cave = gm.CaveEntrance.Get()) {
     const glm::vec3 c = cave->Position();
     cave->SetPosition({c.x, c.y, rowZ + 5});
   }
   if (gate) {
-    const float y = rainbow ? (CaveEntrance.Live() ? CaveEntrance->Position().y : 0.0f)
+    const float y = rainbow ? (gm.CaveEntrance.Live() ? gm.CaveEntrance->Position().y : 0.0f)
                             : gate->Position().y;
     gate->SetPosition({0, y, rowZ + 5000});  // parked far ahead while the land is built
   }
   rowZ += rng.Range(25.0f, 26.0f);
-  IsSpawningTrees = true;
+  gm.IsSpawningTrees = true;
   const int first = rainbow ? 5 : 9;
   const int types = rainbow ? 4 : 6;
   for (int k = 0; k < types; ++k) {
     const int index = first + k;
-    SkipRestOfStage = false;
-    if (index >= static_cast<int>(TreeTypes.size())) break;
-    const TreeType& type = TreeTypes[static_cast<size_t>(index)];
+    gm.SkipRestOfStage = false;
+    if (index >= static_cast<int>(gm.TreeTypes.size())) break;
+    const TreeType& type = gm.TreeTypes[static_cast<size_t>(index)];
     const bool wide = rainbow && index == 7;
     const int slots = rainbow ? (wide ? 5 : 10) : 20;
     const float dx = rainbow ? (wide ? 2.4f : 1.2f) : 0.6f;
     const float dz = wide ? 3.2f : 1.6f;
     for (int r = 0;; ++r) {
-      if (SkipRestOfStage) {
-        SkipRestOfStage = false;
-        if (SceneObject* p = _Player.Get()) {
-          const glm::vec3 pp = p->Position();
-          p->SetPosition({pp.x, pp.y, Store().GetFloat("PlayerZ", -5) + 40});
-        }
+      if (gm.SkipRestOfStage) {
+        gm.SkipRestOfStage = false;
+        MovePlayerTo(gm, Store().GetFloat("PlayerZ", -5) + 40);
         break;
       }
       if (r >= type._rowCount) break;
@@ -55,33 +57,25 @@ tl::Routine GameManager::SpecialLand(bool rainbow) {
       for (int j = 0; j < slots; ++j, x += dx) {
         if (rainbow && r % 2 == 1 && j % m != 0) continue;
         if (!(rowZ > PlayerObjectZ() - 30)) continue;
-        OfferBonus(SpawnTree(type, x, rowZ, type._Color + std::to_string(r) + std::to_string(j)),
-                   j == 2 * b);
+        const std::string key = type._Color + std::to_string(r) + std::to_string(j);
+        OfferBonus(gm, SpawnTree(gm, type, x, rowZ, key), j == 2 * b);
         spawned = true;
       }
-      for (int phase = 0; spawned && HoldRow(r, rowZ, phase);) co_await tl::WaitFrame{};
+      for (int phase = 0; spawned && HoldRow(gm, r, rowZ, phase);) co_await tl::WaitFrame{};
       rowZ += dz;
     }
-    const float pz = _Player.Live() ? _Player->Position().z : 0.0f;
-    if (!CanShowInterstitial && rowZ > pz) {
-      CanShowInterstitial = true;
-      AdZPos = rowZ;
-    }
+    gm.ArmInterstitialMark(rowZ);
   }
-  IsSpawningTrees = false;
+  gm.IsSpawningTrees = false;
   if (rainbow && Store().GetInt("IsDorthyFollowing", 0) == 0)
-    if (SceneObject* d = Dorthy.Get()) {
+    if (SceneObject* d = gm.Dorthy.Get()) {
       const glm::vec3 dp = d->Position();
       d->SetPosition({dp.x, dp.y, rowZ - 20});
     }
   if (gate) gate->SetPosition({0, gate->Position().y, rowZ});
   rowZ += rng.Range(30.2f, 35.2f);
-  CurrentZ = rowZ;
-  const float pz = _Player.Live() ? _Player->Position().z : 0.0f;
-  if (!rainbow && !CanShowInterstitial && CurrentZ > pz) {
-    CanShowInterstitial = true;
-    AdZPos = CurrentZ;
-  }
+  gm.CurrentZ = rowZ;
+  if (!rainbow) gm.ArmInterstitialMark(gm.CurrentZ);
 }
 
 }  // namespace game
