@@ -98,14 +98,9 @@ int RunHeadless(const Options& given) {
     code = 1;
   }
   if (dump) dump << JsonText(WithBot(dumper.Snapshot("final"), session, economy)) << "\n";
-  if (!options.prefsExport.empty()) {
-    std::ofstream out(options.prefsExport);
-    if (!out) {
-      std::fprintf(stderr, "timberlane: --prefs-export %s: cannot be written\n", options.prefsExport.c_str());
-      code = 2;
-    } else {
-      out << JsonText(session.Store().ToJson(), 2) << "\n";
-    }
+  if (!ExportPrefs(options, session.Store(), error)) {
+    std::fprintf(stderr, "timberlane: %s\n", error.c_str());
+    code = 2;
   }
   session.Finish();
   return code;

@@ -159,9 +159,10 @@ int PlayLoop::Finish() {
   if (finished_) return code_;
   finished_ = true;
   playback_.Finish(frame_, session_);
-  if (!options_.prefsExport.empty()) {
-    std::ofstream out(options_.prefsExport);
-    if (out) out << JsonText(session_.Store().ToJson(), 2) << "\n";
+  std::string error;
+  if (!ExportPrefs(options_, session_.Store(), error)) {
+    std::fprintf(stderr, "timberlane: %s\n", error.c_str());
+    if (code_ == 0) code_ = 2;
   }
   session_.Finish();
   return code_;

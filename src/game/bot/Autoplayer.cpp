@@ -8,6 +8,9 @@
 #include "game/chopping/CharacterAction.h"
 #include "game/chopping/PlayerAnimaterScript.h"
 #include "game/chopping/Tree.h"
+#include "game/core/SceneTags.h"
+#include "game/core/StoreSchema.h"
+#include "game/ui/ButtonNames.h"
 #include "game/core/GameManager.h"
 #include "platform/ads/SimulatedAdService.h"
 #include "platform/core/Camera.h"
@@ -319,7 +322,7 @@ void Autoplayer::Move(const View& v) {
 
   // The companion waits near the end of the rainbow forest until met; she may appear a little
   // behind, since she is placed only when the land's last row is laid.
-  const bool seekDorthy = v.hasDorthy && tl::Prefs::Active().GetInt(names::kKeyDorthyFollowing, 0) == 0 &&
+  const bool seekDorthy = v.hasDorthy && keys::IsDorthyFollowing.Get() == 0 &&
                           v.dorthy.z - p.z < 30 && v.dorthy.z - p.z > -15 && std::fabs(v.dorthy.x) < 8;
 
   if (frame_ >= laneUntil_) {

@@ -33,9 +33,9 @@ void ManScript::OnFrame() {
     const float step = speed * GetTime().delta;
     const glm::vec3 next = d <= step ? target : pos + (target - pos) / d * step;
     self.SetPosition(next);
-    Store().SetFloat("DorthyCharecterX", next.x);
-    Store().SetFloat("DorthyCharecterZ", next.z);
-    if (Anim) Anim->SetFloat("Speed", 1);
+    keys::DorthyCharecterX.Set(next.x);
+    keys::DorthyCharecterZ.Set(next.z);
+    if (Anim) Anim->SetFloat(anim::kSpeed, 1);
   } else if (Anim) {
     Anim->SetFloat("Speed", 0);
   }

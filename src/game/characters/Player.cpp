@@ -20,7 +20,7 @@ void Player::OnTriggerBegin(const tl::Contact& c) {
     if (man && !man->Enabled()) {
       man->SetEnabled(true);
       other->DetachFromParent();
-      Store().SetInt("IsDorthyFollowing", 1);
+      keys::IsDorthyFollowing.Set(1);
       if (sound) SoundManager::PlayOnce(sound->CuttingSource, sound->MeetingDorthyClip);
     }
   } else if (other->CompareTag("Coin")) {

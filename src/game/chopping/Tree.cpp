@@ -151,15 +151,16 @@ void Tree::ShowPopUp() {
 void Tree::Fell(FelledBy how) {
   if (Object().IsDestroying()) return;  // one felling per tree, even if two hits land at once
   ShowPopUp();
-  if (how == FelledBy::Contact && PowerIndex != 0) Store().SetInt("LastSpawnBonus", PowerIndex);
+  if (how == FelledBy::Contact && PowerIndex != 0) keys::LastSpawnBonus.Set(PowerIndex);
   if (CharacterAction* a = Action()) a->isGetNewLook = true;
   GrantBonus(*this, how == FelledBy::Taps);
   DestroyTree();
 }
 
 void Tree::DestroyTree() {
-  Store().SetInt(Key, 0);
-  Store().SetInt(_TypeName, SaturatingAdd(Store().GetInt(_TypeName, 0), 1));
+  keys::FelledTree(Key).Set(0);
+  const IntKey stock = keys::TreeStock(_TypeName);
+  stock.Set(SaturatingAdd(stock.Get(), 1));
   if (GameManager* gm = GameManager::Instance) gm->UpdateTreeCounts();
   GetScene().Destroy(&Object());
 }

@@ -93,12 +93,12 @@ void GameManager::OnFrame() {
   SetShown(ElectricSawRewardBtn, !IsElectricSawEnabled);  // the saw's video is not offered
   UpdateUpgradeButton();                                                        // 11
   if (!fly && player) {                                                         // 12
-    Store().SetFloat("PlayerX", player->Position().x);
-    Store().SetFloat("PlayerZ", player->Position().z);
+    keys::PlayerX.Set(player->Position().x);
+    keys::PlayerZ.Set(player->Position().z);
   }
   if (pz > CurrentZ - 40 && !IsinGrassLand && !IsInRainbowLand) {              // 13
-    Store().SetInt("TreeTypeIndex", TreeTypeIndex);
-    Store().SetFloat("CurrentZ", CurrentZ);
+    keys::TreeTypeIndex.Set(TreeTypeIndex);
+    keys::CurrentZ.Set(CurrentZ);
   }
   TapToChop();                                                                  // 14
   LastPowerUpSpawnedTime += dt;                                                 // 15
@@ -106,7 +106,7 @@ void GameManager::OnFrame() {
 
 void GameManager::SpawnStep() {
   if (TypesSpawned < 4) {
-    Store().SetInt("TypesSpawned", TypesSpawned);
+    keys::TypesSpawned.Set(TypesSpawned);
     TypesSpawned += 1;
     StartRoutine(TreeTypeIndex < 5 ? StartSpawning() : StartSpawning2());
     return;

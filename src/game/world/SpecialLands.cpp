@@ -43,7 +43,7 @@ tl::Routine GameManager::SpecialLand(bool rainbow) {
         SkipRestOfStage = false;
         if (SceneObject* p = _Player.Get()) {
           const glm::vec3 pp = p->Position();
-          p->SetPosition({pp.x, pp.y, Store().GetFloat("PlayerZ", -5) + 40});
+          p->SetPosition({pp.x, pp.y, keys::PlayerZ.Get() + 40});
         }
         break;
       }
@@ -69,7 +69,7 @@ tl::Routine GameManager::SpecialLand(bool rainbow) {
     }
   }
   IsSpawningTrees = false;
-  if (rainbow && Store().GetInt("IsDorthyFollowing", 0) == 0)
+  if (rainbow && keys::IsDorthyFollowing.Get() == 0)
     if (SceneObject* d = Dorthy.Get()) {
       const glm::vec3 dp = d->Position();
       d->SetPosition({dp.x, dp.y, rowZ - 20});
