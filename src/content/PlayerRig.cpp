@@ -13,6 +13,7 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/input/MotionFeeder.h"
 #include "platform/input/TwinStickMotor.h"
+#include "platform/input/AxisNames.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/render/MeshRenderer.h"
@@ -36,12 +37,12 @@ float ChopSpeed(float cutSpeed) {
 
 std::shared_ptr<tl::AnimatorController> PlayerController() {
   auto c = std::make_shared<tl::AnimatorController>();
-  c->AddFloat("Speed");
-  c->AddFloat("Vertical");
-  c->AddFloat("Horizontal");
-  c->AddFloat("RunType");
-  c->AddFloat("CutSpeed");
-  c->AddBool("IsSpin");
+  c->AddFloat(game::anim::kSpeed);
+  c->AddFloat(tl::axes::kVertical);
+  c->AddFloat(tl::axes::kHorizontal);
+  c->AddFloat(game::anim::kRunType);
+  c->AddFloat(game::anim::kCutSpeed);
+  c->AddBool(game::anim::kIsSpin);
   c->AddTrigger("Idle");
   c->Bind("armR", "ArmR", AnimProperty::EulerX);
   c->Bind("armRz", "ArmR", AnimProperty::EulerZ);

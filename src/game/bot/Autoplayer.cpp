@@ -151,7 +151,7 @@ bool Autoplayer::HandleAdvertisement(const View& v) {
   }
   Say(video ? "watching a video" : "closing an advertisement");
   if (adCloseAt_ >= 0 && frame_ >= adCloseAt_ && !hands_.Busy()) {
-    hands_.Press(names::kCloseAd);
+    hands_.Press(buttons::kAdClose);
     ++tally_.adsClosed;
     adCloseAt_ = frame_ + Frames(1, 2);  // pressed again should the first press be missed
   }
@@ -167,7 +167,7 @@ bool Autoplayer::HandlePause(const View& v) {
   Say("paused");
   if (pauseEndsAt_ < 0) pauseEndsAt_ = frame_ + Frames(1, 6);  // a pause it did not ask for
   if (frame_ >= pauseEndsAt_ && !hands_.Busy()) {
-    hands_.Press(names::kResume);
+    hands_.Press(buttons::kCloseSetting);
     pauseEndsAt_ = frame_ + Frames(1, 2);
   }
   return true;
@@ -175,7 +175,7 @@ bool Autoplayer::HandlePause(const View& v) {
 
 void Autoplayer::MaybePause(const View&) {
   if (frame_ < nextPauseAt_ || hands_.Busy()) return;
-  hands_.Press(names::kPause);
+  hands_.Press(buttons::kSetting);
   ++tally_.pauses;
   pauseEndsAt_ = frame_ + Frames(1, 6);
   nextPauseAt_ = frame_ + Frames(90, 300);
@@ -188,9 +188,9 @@ void Autoplayer::Trade(const View& v) {
   const bool grass = gm.IsinGrassLand;
   if (gm.AxeUpgradeBtn && v.input->IsButtonBindingEnabled(gm.AxeUpgradeBtn->buttonName)) {
     Say("buying an upgrade");
-    hands_.Press(names::kOpenUpgrade);
-    hands_.Press(names::kUpgrade);
-    hands_.Press(names::kCloseUpgrade);
+    hands_.Press(buttons::kOnUpgradePop);
+    hands_.Press(buttons::kUpgrade);
+    hands_.Press(buttons::kPopClose);
     ++tally_.upgrades;
     return;
   }
@@ -206,7 +206,7 @@ void Autoplayer::Trade(const View& v) {
   }
   if (worth >= sellWorth_) {
     Say("selling");
-    hands_.Press(names::kSell);
+    hands_.Press(buttons::kSell);
     ++tally_.sales;
     sellWorth_ = 0;
   }
@@ -219,7 +219,7 @@ void Autoplayer::WatchVideos(const View& v) {
   } else if (!awakeAsked_ && !hands_.Busy()) {
     awakeAsked_ = true;
     if (rng_.Range(0, 2) == 0) {
-      hands_.Press(names::kAwakeVideo);
+      hands_.Press(buttons::kAwakeRewarded);
       ++tally_.videos;
     }
   }
@@ -227,9 +227,9 @@ void Autoplayer::WatchVideos(const View& v) {
   nextVideoAt_ = frame_ + Frames(90, 240);
   const char* offers[3];
   int n = 0;
-  if (Shown(gm.CoinRewardBtn)) offers[n++] = names::kCoinsVideo;
-  if (Shown(gm.SpinRewardBtn)) offers[n++] = names::kSpinVideo;
-  if (Shown(gm.ElectricSawRewardBtn)) offers[n++] = names::kSawVideo;
+  if (Shown(gm.CoinRewardBtn)) offers[n++] = buttons::kCoinsRewarded;
+  if (Shown(gm.SpinRewardBtn)) offers[n++] = buttons::kSpinRewarded;
+  if (Shown(gm.ElectricSawRewardBtn)) offers[n++] = buttons::kElectricRewarded;
   if (n == 0) return;
   hands_.Press(offers[rng_.Range(0, n)]);
   ++tally_.videos;

@@ -6,6 +6,7 @@
 #include "platform/core/Scene.h"
 #include "platform/tween/Tween.h"
 
+#include "platform/input/AxisNames.h"
 namespace game {
 
 namespace {
@@ -19,7 +20,7 @@ void CharacterAction::OnEnable() {
 
 bool CharacterAction::Moving() const {
   const tl::Input* input = GetScene().System<tl::Input>();
-  return input && (input->GetAxis("Horizontal") != 0 || input->GetAxis("Vertical") != 0);
+  return input && (input->GetAxis(tl::axes::kHorizontal) != 0 || input->GetAxis(tl::axes::kVertical) != 0);
 }
 
 tl::SceneObject* CharacterAction::Model() const { return Object().Child(0); }

@@ -7,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 
+#include "platform/input/AxisNames.h"
 namespace game {
 
 PlayerAnimaterScript* PlayerAnimaterScript::Instance = nullptr;
@@ -52,7 +53,7 @@ void PlayerAnimaterScript::OnFrame() {
   }
   tl::Input* input = GetScene().System<tl::Input>();
   const bool moving =
-      input && (input->GetAxis("Horizontal") != 0 || input->GetAxis("Vertical") != 0);
+      input && (input->GetAxis(tl::axes::kHorizontal) != 0 || input->GetAxis(tl::axes::kVertical) != 0);
   if (moving && !_ActionScript->IsFlyMoodOn) {
     // Component-wise on the reported 0..360 angles: a yaw of 300 comes down through 150.
     const float t = std::clamp(20.0f * GetTime().delta, 0.0f, 1.0f);

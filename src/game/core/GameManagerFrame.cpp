@@ -8,6 +8,7 @@
 #include "game/characters/CameraController.h"
 #include "game/core/GameManager.h"
 #include "game/core/StoreKeys.h"
+#include "game/ui/ButtonNames.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -34,20 +35,20 @@ void GameManager::ReadNamedButtons() {
   tl::Input* input = GetScene().System<tl::Input>();
   if (!input) return;
   auto pressed = [&](const char* name) { return input->GetButtonDown(name); };
-  if (pressed("Setting")) DoPause();
-  if (pressed("CloseSetting")) UnPause();
-  if (pressed("Music")) MusicToggleClicked();
-  if (pressed("FX")) FXSoundToggleClicked();
-  if (pressed("Sell")) SellTrees();
-  if (pressed("Upgrade")) UpgradeAxe();
-  if (pressed("OnUpgradePop")) SetShown(AxeUpgradePop, true);
-  if (pressed("PopClose")) SetShown(AxeUpgradePop, false);
+  if (pressed(buttons::kSetting)) DoPause();
+  if (pressed(buttons::kCloseSetting)) UnPause();
+  if (pressed(buttons::kMusic)) MusicToggleClicked();
+  if (pressed(buttons::kFX)) FXSoundToggleClicked();
+  if (pressed(buttons::kSell)) SellTrees();
+  if (pressed(buttons::kUpgrade)) UpgradeAxe();
+  if (pressed(buttons::kOnUpgradePop)) SetShown(AxeUpgradePop, true);
+  if (pressed(buttons::kPopClose)) SetShown(AxeUpgradePop, false);
   AdManager* ads = AdManager::Instance;
   const struct {
     const char* button;
     int reward;
-  } rewards[] = {{"CoinsRewarded", 10}, {"ElectricRewarded", 11}, {"SpinRewarded", 12},
-                 {"AwakeRewarded", 9}};
+  } rewards[] = {{buttons::kCoinsRewarded, 10}, {buttons::kElectricRewarded, 11}, {buttons::kSpinRewarded, 12},
+                 {buttons::kAwakeRewarded, 9}};
   for (const auto& r : rewards) {
     if (!pressed(r.button)) continue;
     // A running saw refuses a second one: its video would be watched for nothing.
