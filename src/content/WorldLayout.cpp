@@ -13,6 +13,7 @@
 #include "game/characters/ManScript.h"
 #include "game/characters/Coin.h"
 #include "game/characters/Player.h"
+#include "game/chopping/AnimNames.h"
 #include "game/chopping/Tree.h"
 #include "game/core/GameManager.h"
 #include "game/world/Mountain.h"
@@ -93,7 +94,7 @@ tl::SceneObject* TreeTemplate(tl::Scene& scene, const TreeTypeConfig& type, glm:
 
 std::shared_ptr<tl::AnimatorController> CompanionController() {
   auto c = std::make_shared<tl::AnimatorController>();
-  c->AddFloat("Speed");
+  c->AddFloat(game::anim::kSpeed);
   c->Bind("legR", "LegR", tl::AnimProperty::EulerX);
   c->Bind("legL", "LegL", tl::AnimProperty::EulerX);
   c->Bind("bob", "Body", tl::AnimProperty::PositionY);
@@ -103,8 +104,8 @@ std::shared_ptr<tl::AnimatorController> CompanionController() {
   walk.Curve("legR").AddKey(0, 30).AddKey(0.25f, -30).AddKey(0.5f, 30);
   walk.Curve("legL").AddKey(0, -30).AddKey(0.25f, 30).AddKey(0.5f, -30);
   walk.Curve("bob").AddKey(0, 0).AddKey(0.125f, 0.05f).AddKey(0.25f, 0).AddKey(0.375f, 0.05f).AddKey(0.5f, 0);
-  stand.AddTransition(tl::AnimTransition::To("Walk").IfGreater("Speed", 0.5f));
-  walk.AddTransition(tl::AnimTransition::To("Stand").IfLess("Speed", 0.5f));
+  stand.AddTransition(tl::AnimTransition::To("Walk").IfGreater(game::anim::kSpeed, 0.5f));
+  walk.AddTransition(tl::AnimTransition::To("Stand").IfLess(game::anim::kSpeed, 0.5f));
   return c;
 }
 

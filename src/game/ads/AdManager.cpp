@@ -1,5 +1,6 @@
 #include "game/ads/AdManager.h"
 
+#include "game/core/CallNames.h"
 #include "game/core/GameManager.h"
 #include "game/core/StoreKeys.h"
 #include "platform/core/Log.h"
@@ -106,9 +107,9 @@ void AdManager::GiveReward3() {
 
 bool AdManager::CallMethod(std::string_view name) {
   return tl::CallFrom(this, name,
-                      {{"GiveReward", &AdManager::GiveReward},
-                       {"GiveReward2", &AdManager::GiveReward2},
-                       {"GiveReward3", &AdManager::GiveReward3}});
+                      {{calls::kGiveReward, &AdManager::GiveReward},
+                       {calls::kGiveReward2, &AdManager::GiveReward2},
+                       {calls::kGiveReward3, &AdManager::GiveReward3}});
 }
 
 void AdManager::HandleOnAdLoaded(tl::InterstitialAd&, const tl::AdEventArgs&) {
@@ -155,7 +156,7 @@ void AdManager::HandleUserEarnedReward(tl::RewardedAd&, const tl::Reward&) {
   switch (bonusIndex) {
     case 6:
       GetScene().SetTimeScale(1);
-      Invoke("GiveReward", 0.5f);
+      Invoke(calls::kGiveReward, 0.5f);
       break;
     case 9:
       if (gm) gm->IsPlayerDizzy = false;
@@ -167,11 +168,11 @@ void AdManager::HandleUserEarnedReward(tl::RewardedAd&, const tl::Reward&) {
     }
     case 11:
       GetScene().SetTimeScale(1);
-      Invoke("GiveReward2", 0.5f);
+      Invoke(calls::kGiveReward2, 0.5f);
       break;
     case 12:
       GetScene().SetTimeScale(1);
-      Invoke("GiveReward3", 0.5f);
+      Invoke(calls::kGiveReward3, 0.5f);
       break;
     default:
       break;

@@ -1,5 +1,6 @@
 #include "game/characters/ManScript.h"
 
+#include "game/chopping/AnimNames.h"
 #include "game/chopping/CharacterAction.h"
 #include "game/chopping/PlayerAnimaterScript.h"
 #include "game/core/StoreKeys.h"
@@ -24,7 +25,7 @@ void ManScript::OnFrame() {
   const glm::vec3 target = player->Position();
   if (FlyMode()) {
     self.SetPosition(target - glm::vec3(0, 0.5f, 1));
-    if (Anim) Anim->SetFloat("Speed", 0);
+    if (Anim) Anim->SetFloat(anim::kSpeed, 0);
     return;
   }
   const glm::vec3 pos = self.Position();
@@ -37,7 +38,7 @@ void ManScript::OnFrame() {
     keys::DorthyCharecterZ.Set(next.z);
     if (Anim) Anim->SetFloat(anim::kSpeed, 1);
   } else if (Anim) {
-    Anim->SetFloat("Speed", 0);
+    Anim->SetFloat(anim::kSpeed, 0);
   }
 }
 

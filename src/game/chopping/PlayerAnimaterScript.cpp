@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "game/chopping/AnimNames.h"
 #include "game/chopping/CharacterAction.h"
+#include "game/core/CallNames.h"
 #include "game/ui/SoundManager.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
@@ -24,7 +26,7 @@ void PlayerAnimaterScript::ActionStarted() {
 
 void PlayerAnimaterScript::ActionCompleted() {
   if (_ActionScript && _ActionScript->AxeColider) _ActionScript->AxeColider->SetEnabled(false);
-  Invoke("CutDelay", 0.01f);
+  Invoke(calls::kCutDelay, 0.01f);
 }
 
 void PlayerAnimaterScript::CutDelay() {
@@ -37,10 +39,10 @@ void PlayerAnimaterScript::Step() {
 
 bool PlayerAnimaterScript::CallMethod(std::string_view name) {
   return tl::CallFrom(this, name,
-                      {{"ActionStarted", &PlayerAnimaterScript::ActionStarted},
-                       {"ActionCompleted", &PlayerAnimaterScript::ActionCompleted},
-                       {"CutDelay", &PlayerAnimaterScript::CutDelay},
-                       {"Step", &PlayerAnimaterScript::Step}});
+                      {{anim::kActionStarted, &PlayerAnimaterScript::ActionStarted},
+                       {anim::kActionCompleted, &PlayerAnimaterScript::ActionCompleted},
+                       {calls::kCutDelay, &PlayerAnimaterScript::CutDelay},
+                       {anim::kStep, &PlayerAnimaterScript::Step}});
 }
 
 void PlayerAnimaterScript::OnFrame() {

@@ -5,6 +5,7 @@
 
 #include "game/chopping/Axe.h"
 #include "game/characters/ManScript.h"
+#include "game/core/CallNames.h"
 #include "game/core/StoreKeys.h"
 #include "game/core/StoredRanges.h"
 #include "game/ui/SoundManager.h"
@@ -183,7 +184,7 @@ void GameManager::UpdateUpgradeButton() {
 }
 
 bool GameManager::CallMethod(std::string_view name) {
-  return tl::CallFrom(this, name, {{"UpdateTreeCounts", &GameManager::UpdateTreeCounts}});
+  return tl::CallFrom(this, name, {{calls::kUpdateTreeCounts, &GameManager::UpdateTreeCounts}});
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "game/chopping/Axe.h"
+#include "game/core/CallNames.h"
 #include "game/core/GameManager.h"
 #include "game/core/StoreKeys.h"
 #include "game/economy/CashFormat.h"
