@@ -9,6 +9,7 @@
 #include "EconomyTally.h"
 #include "GameSession.h"
 #include "Playback.h"
+#include "RunOptions.h"
 #include "Screenshots.h"
 #include "Script.h"
 #include "StateDump.h"
@@ -37,11 +38,7 @@ int RunHeadless(const Options& given) {
   Options options = given;
   Playback playback;
   std::string error;
-  if (!playback.Load(options, error)) {
-    std::fprintf(stderr, "timberlane: %s\n", error.c_str());
-    return 2;
-  }
-  if (!CheckOutputPaths(options, error)) {
+  if (!PrepareRun(options, playback, error)) {
     std::fprintf(stderr, "timberlane: %s\n", error.c_str());
     return 2;
   }

@@ -1,8 +1,8 @@
 #include "PlayLoop.h"
 
 #include <cstdio>
-#include <fstream>
 
+#include "RunOptions.h"
 #include "StatusLine.h"
 #include "game/core/GameManager.h"
 #include "platform/core/Log.h"
@@ -21,7 +21,7 @@ PlayLoop::~PlayLoop() = default;
 bool PlayLoop::Open(const Options& options, std::string& error, int& code) {
   options_ = options;
   // A recording fills in the seed, frame time and size the command line left out.
-  if (!playback_.Load(options_, error)) {
+  if (!PrepareRun(options_, playback_, error)) {
     code = 2;
     return false;
   }

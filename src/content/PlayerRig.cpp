@@ -10,11 +10,12 @@
 #include "game/chopping/CharacterAction.h"
 #include "game/chopping/PlayerAnimaterScript.h"
 #include "game/core/GameManager.h"
+#include "game/core/SceneTags.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/input/AxisNames.h"
 #include "platform/input/MotionFeeder.h"
 #include "platform/input/TwinStickMotor.h"
-#include "platform/input/AxisNames.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/render/MeshRenderer.h"
@@ -132,7 +133,7 @@ tl::SceneObject* Part(tl::Scene& scene, tl::SceneObject* parent, const char* nam
 void BuildPlayer(BuildContext& ctx) {
   tl::Scene& scene = ctx.scene;
   tl::SceneObject* root = scene.CreateObject("Player");
-  root->SetTag("Player");
+  root->SetTag(game::tags::kPlayer);
   root->SetPosition({0, 0, -5});
   auto* cc = root->Add<tl::CharacterController>();
   cc->radius = 0.4f;
@@ -180,7 +181,7 @@ void BuildPlayer(BuildContext& ctx) {
 
   // The tool's hit box, in front of the model so it turns with it toward the tree.
   tl::SceneObject* hit = scene.CreateObject("AxeCollider", model);
-  hit->SetTag("Axe");
+  hit->SetTag(game::tags::kAxe);
   hit->SetLocalPosition({0, 1.0f, 0.7f});
   auto* box = hit->Add<tl::BoxCollider>();
   box->isTrigger = true;

@@ -16,6 +16,7 @@
 #include "game/chopping/AnimNames.h"
 #include "game/chopping/Tree.h"
 #include "game/core/GameManager.h"
+#include "game/core/SceneTags.h"
 #include "game/world/Mountain.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -56,7 +57,7 @@ tl::SceneObject* TreeTemplate(tl::Scene& scene, const TreeTypeConfig& type, glm:
   const TreeLook look = MakeTreeLook(type.look);
   iconColor = look.iconColor;
   tl::SceneObject* t = scene.CreateTemplate("Tree" + type.color);
-  t->SetTag("Tree");
+  t->SetTag(game::tags::kTree);
   t->SetLayer(kTreeLayer);
   tl::SceneObject* model = scene.CreateObject("Model", t);
   auto* whole = model->Add<tl::MeshRenderer>(look.intact);
@@ -115,7 +116,7 @@ void BuildCompanion(BuildContext& ctx) {
   tl::SceneObject* spot = scene.CreateObject("Dorthy");
   spot->SetPosition({2, 0, -1500});
   tl::SceneObject* her = scene.CreateObject("DorthyCharecter", spot);
-  her->SetTag("Dorthy");
+  her->SetTag(game::tags::kDorthy);
   her->SetLocalEulerAngles({0, 180, 0});
   auto* man = her->Add<game::ManScript>();
   man->SetEnabled(false);
@@ -193,7 +194,7 @@ void BuildWorld(BuildContext& ctx) {
   Box(cave, {6.4f, 2.5f, 0}, {3.2f, 5, 3.6f}, false);
   for (int side = -1; side <= 1; side += 2) {
     tl::SceneObject* door = scene.CreateObject(side < 0 ? "RainbowCaveDoor" : "GrassCaveDoor", cave);
-    door->SetTag(side < 0 ? "RainbowCave" : "GrassCave");
+    door->SetTag(side < 0 ? game::tags::kRainbowCave : game::tags::kGrassCave);
     door->SetLocalPosition({side * 3.5f, 1.5f, -1.0f});
     Box(door, {0, 0, 0}, {2.4f, 3, 2.5f}, true);
   }
@@ -210,7 +211,7 @@ void BuildWorld(BuildContext& ctx) {
   tl::SceneObject* coinBody = MeshObject(scene, coin, "Coin", CoinMesh());
   coinBody->Get<tl::MeshRenderer>()->castsBlobShadow = true;
   coinBody->Get<tl::MeshRenderer>()->blobRadius = 0.4f;
-  coinBody->SetTag("Coin");
+  coinBody->SetTag(game::tags::kCoin);
   coinBody->Add<game::Coin>();
   auto* pick = coinBody->Add<tl::SphereCollider>();
   pick->isTrigger = true;

@@ -180,24 +180,31 @@ void AdManager::HandleUserEarnedReward(tl::RewardedAd&, const tl::Reward&) {
   bonusIndex = 0;
 }
 
+namespace {
+
+// Takes the handlers off the events every kind of ad has.
+template <class Self, class Hooks>
+void DetachShared(tl::Ad<Self>& ad, const Hooks& hooks) {
+  ad.OnLoaded.Unsubscribe(hooks.loaded);
+  ad.OnFailedToLoad.Unsubscribe(hooks.failedToLoad);
+  ad.OnOpening.Unsubscribe(hooks.opening);
+  ad.OnClosed.Unsubscribe(hooks.closed);
+}
+
+}  // namespace
+
 void AdManager::DetachRewarded() {
   if (!rewardedAd) return;
   auto& r = *rewardedAd;
-  r.OnLoaded.Unsubscribe(rewardedHooks_.loaded);
-  r.OnFailedToLoad.Unsubscribe(rewardedHooks_.failedToLoad);
-  r.OnOpening.Unsubscribe(rewardedHooks_.opening);
+  DetachShared(r, rewardedHooks_);
   r.OnFailedToShow.Unsubscribe(rewardedHooks_.failedToShow);
   r.OnUserEarnedReward.Unsubscribe(rewardedHooks_.earned);
-  r.OnClosed.Unsubscribe(rewardedHooks_.closed);
 }
 
 void AdManager::DetachInterstitial() {
   if (!interstitial) return;
   auto& i = *interstitial;
-  i.OnLoaded.Unsubscribe(interstitialHooks_.loaded);
-  i.OnFailedToLoad.Unsubscribe(interstitialHooks_.failedToLoad);
-  i.OnOpening.Unsubscribe(interstitialHooks_.opening);
-  i.OnClosed.Unsubscribe(interstitialHooks_.closed);
+  DetachShared(i, interstitialHooks_);
   i.OnLeavingApplication.Unsubscribe(interstitialHooks_.leaving);
 }
 

@@ -4,14 +4,13 @@
 #include <cmath>
 #include <vector>
 
-#include "game/bot/BotNames.h"
 #include "game/chopping/CharacterAction.h"
 #include "game/chopping/PlayerAnimaterScript.h"
 #include "game/chopping/Tree.h"
+#include "game/core/GameManager.h"
 #include "game/core/SceneTags.h"
 #include "game/core/StoreSchema.h"
 #include "game/ui/ButtonNames.h"
-#include "game/core/GameManager.h"
 #include "platform/ads/SimulatedAdService.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Scene.h"
@@ -21,7 +20,6 @@
 
 namespace game {
 
-namespace names = botnames;
 
 namespace {
 
@@ -95,15 +93,15 @@ void Autoplayer::Feed(tl::Scene& scene, tl::Input& input) {
   scene.ForEachObject([&](tl::SceneObject& o) {
     if (o.IsTemplate() || o.IsDestroying() || !o.ActiveInHierarchy()) return;
     const std::string& tag = o.Tag();
-    if (tag == names::kTagCoin) {
+    if (tag == tags::kCoin) {
       v.coins.push_back(o.Position());
-    } else if (tag == names::kTagRainbowCave) {
+    } else if (tag == tags::kRainbowCave) {
       v.hasRainbowCave = true;
       v.rainbowCave = o.Position();
-    } else if (tag == names::kTagGrassCave) {
+    } else if (tag == tags::kGrassCave) {
       v.hasGrassCave = true;
       v.grassCave = o.Position();
-    } else if (tag == names::kTagDorthy) {
+    } else if (tag == tags::kDorthy) {
       v.hasDorthy = true;
       v.dorthy = o.Position();
     }

@@ -2,11 +2,10 @@
 
 #include <cmath>
 
-#include "game/bot/BotNames.h"
 #include "game/chopping/PlayerAnimaterScript.h"
 #include "game/chopping/Tree.h"
-#include "game/core/StoreSchema.h"
 #include "game/core/GameManager.h"
+#include "game/core/StoreSchema.h"
 #include "platform/ads/SimulatedAdService.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"

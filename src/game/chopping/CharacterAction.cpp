@@ -6,9 +6,9 @@
 #include "game/core/SceneTags.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Scene.h"
+#include "platform/input/AxisNames.h"
 #include "platform/tween/Tween.h"
 
-#include "platform/input/AxisNames.h"
 namespace game {
 
 namespace {
@@ -126,7 +126,7 @@ void CharacterAction::PerformAction() {
 }
 
 void CharacterAction::OnTriggerLast(const tl::Contact& c) {
-  if (!c.other || !c.CompareTag("Tree") || Moving()) return;
+  if (!c.other || !c.CompareTag(tags::kTree) || Moving()) return;
   if (!IsTreeNear) {
     IsTreeNear = true;
     CanDoAction = true;

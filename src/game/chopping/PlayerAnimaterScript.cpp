@@ -7,9 +7,9 @@
 #include "game/core/CallNames.h"
 #include "game/ui/SoundManager.h"
 #include "platform/core/Scene.h"
+#include "platform/input/AxisNames.h"
 #include "platform/physics/Collider.h"
 
-#include "platform/input/AxisNames.h"
 namespace game {
 
 PlayerAnimaterScript* PlayerAnimaterScript::Instance = nullptr;
@@ -35,6 +35,16 @@ void PlayerAnimaterScript::CutDelay() {
 
 void PlayerAnimaterScript::Step() {
   if (SoundManager* s = SoundManager::Instance) SoundManager::PlayOnce(s->StepSource, s->stepclip);
+}
+
+void PlayerAnimaterScript::ShowTools(bool sawOn, bool grass) {
+  auto show = [](const tl::ObjectRef& o, bool shown) {
+    if (tl::SceneObject* obj = o.Get()) obj->SetActive(shown);
+  };
+  show(GrassMover, sawOn && grass);
+  show(Axe, !sawOn && !grass);
+  show(Scythe, !sawOn && grass);
+  show(ChainSaw, sawOn && !grass);
 }
 
 bool PlayerAnimaterScript::CallMethod(std::string_view name) {

@@ -8,6 +8,7 @@
 #include "game/chopping/CharacterAction.h"
 #include "game/chopping/PlayerAnimaterScript.h"
 #include "game/core/GameManager.h"
+#include "game/core/SceneTags.h"
 #include "game/core/StoreKeys.h"
 #include "game/ui/SoundManager.h"
 #include "platform/core/Camera.h"
@@ -45,7 +46,7 @@ void Tree::OnFrame() {
 }
 
 void Tree::OnTriggerBegin(const tl::Contact& c) {
-  if (!c.CompareTag("Axe") || !c.other || Object().IsDestroying()) return;
+  if (!c.CompareTag(tags::kAxe) || !c.other || Object().IsDestroying()) return;
   GameManager* gm = GameManager::Instance;
   if (!gm) return;
   if (gm->CutSoundDelayTime > 0.04f) {
@@ -69,7 +70,7 @@ void Tree::OnTriggerBegin(const tl::Contact& c) {
 
 void Tree::OnTriggerLast(const tl::Contact& c) {
   GameManager* gm = GameManager::Instance;
-  if (!gm || !gm->IsElectricSawEnabled || !c.CompareTag("Axe")) return;
+  if (!gm || !gm->IsElectricSawEnabled || !c.CompareTag(tags::kAxe)) return;
   // Already felled in this frame (it goes at the end of it): grinding it again would count it
   // twice.
   if (Object().IsDestroying()) return;

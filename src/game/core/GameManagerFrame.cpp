@@ -151,12 +151,7 @@ void GameManager::SpawnStep() {
 
 void GameManager::ShowTools() {
   PlayerAnimaterScript* p = PlayerAnimaterScript::Instance;
-  if (!p) return;
-  const bool saw = IsElectricSawEnabled, grass = IsinGrassLand;
-  SetShown(p->GrassMover, saw && grass);
-  SetShown(p->Axe, !saw && !grass);
-  SetShown(p->Scythe, !saw && grass);
-  SetShown(p->ChainSaw, saw && !grass);
+  if (p) p->ShowTools(IsElectricSawEnabled, IsinGrassLand);
 }
 
 void GameManager::TapToChop() {
