@@ -11,7 +11,8 @@ void FirstChopHint::OnFirstFrame() {
   bool fresh = gm && game::keys::TotalCoins.Get() == 0 &&
                game::keys::AxeDamageLevel.Get() <= 1;
   if (gm)
-    for (const game::TreeType& t : gm->TreeTypes) fresh = fresh && game::keys::TreeStock(t._Color).Get() == 0;
+    for (const game::TreeType& t : gm->TreeTypes)
+      fresh = fresh && game::keys::TreeStock(t._Color).Get() == 0;
   showing_ = fresh;
   if (gm) lastCutDelay_ = gm->CutSoundDelayTime;
   if (tl::SceneObject* h = hint.Get()) h->SetActive(showing_);

@@ -27,7 +27,8 @@ void CutSceneScript::Dis2() {
 }
 
 bool CutSceneScript::CallMethod(std::string_view name) {
-  return tl::CallFrom(this, name, {{calls::kDis, &CutSceneScript::Dis}, {calls::kDis2, &CutSceneScript::Dis2}});
+  return tl::CallFrom(this, name,
+                      {{calls::kDis, &CutSceneScript::Dis}, {calls::kDis2, &CutSceneScript::Dis2}});
 }
 
 }  // namespace game

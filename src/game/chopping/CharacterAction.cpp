@@ -22,7 +22,8 @@ void CharacterAction::OnEnable() {
 
 bool CharacterAction::Moving() const {
   const tl::Input* input = GetScene().System<tl::Input>();
-  return input && (input->GetAxis(tl::axes::kHorizontal) != 0 || input->GetAxis(tl::axes::kVertical) != 0);
+  return input &&
+         (input->GetAxis(tl::axes::kHorizontal) != 0 || input->GetAxis(tl::axes::kVertical) != 0);
 }
 
 tl::SceneObject* CharacterAction::Model() const { return Object().Child(0); }

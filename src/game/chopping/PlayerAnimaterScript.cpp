@@ -64,8 +64,8 @@ void PlayerAnimaterScript::OnFrame() {
     return;
   }
   tl::Input* input = GetScene().System<tl::Input>();
-  const bool moving =
-      input && (input->GetAxis(tl::axes::kHorizontal) != 0 || input->GetAxis(tl::axes::kVertical) != 0);
+  const bool moving = input && (input->GetAxis(tl::axes::kHorizontal) != 0 ||
+                                input->GetAxis(tl::axes::kVertical) != 0);
   if (moving && !_ActionScript->IsFlyMoodOn) {
     // Component-wise on the reported 0..360 angles: a yaw of 300 comes down through 150.
     const float t = std::clamp(20.0f * GetTime().delta, 0.0f, 1.0f);

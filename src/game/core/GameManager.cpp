@@ -149,7 +149,8 @@ void GameManager::RestoreProgress() {
 
   // Balance and stock are counts: never below 0.
   RestoredInt(keys::TotalCoins, 0, std::numeric_limits<int>::max());
-  for (const TreeType& t : TreeTypes) RestoredInt(keys::TreeStock(t._Color), 0, std::numeric_limits<int>::max());
+  for (const TreeType& t : TreeTypes)
+    RestoredInt(keys::TreeStock(t._Color), 0, std::numeric_limits<int>::max());
   UpdateTreeCounts();
   if (CoinsText) CoinsText->SetText(FormatCash(keys::TotalCoins.Get()));
 

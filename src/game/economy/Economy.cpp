@@ -119,7 +119,7 @@ void GameManager::UpgradeAxe() {
   int stored = levelKey.Get();
   if (stored < 1) {
     // A damaged save: levels start at 1, and a level below it would give negative damage.
-    tl::Log::Error(std::string("stored ") + std::string(levelKey.name) + " " + std::to_string(stored) +
+    tl::Log::Error("stored " + std::string(levelKey.name) + " " + std::to_string(stored) +
                    " is below 1; taken as 1");
     stored = 1;
   }
