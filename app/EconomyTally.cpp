@@ -3,10 +3,11 @@
 #include "game/chopping/CharacterAction.h"
 #include "game/chopping/PlayerAnimaterScript.h"
 #include "game/core/GameManager.h"
+#include "game/core/StoreSchema.h"
 #include "platform/prefs/Prefs.h"
 
 void EconomyTally::Watch(const tl::Prefs& store) {
-  const int coins = store.GetInt("TotalCoins", 0);
+  const int coins = game::keys::TotalCoins.Get(store);
   if (lastCoins_ >= 0 && coins > lastCoins_) earned_ += coins - lastCoins_;
   lastCoins_ = coins;
   auto rise = [this](bool& was, bool now) {

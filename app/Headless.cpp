@@ -9,6 +9,7 @@
 #include "EconomyTally.h"
 #include "GameSession.h"
 #include "Playback.h"
+#include "RunOptions.h"
 #include "Screenshots.h"
 #include "Script.h"
 #include "StateDump.h"
@@ -37,11 +38,7 @@ int RunHeadless(const Options& given) {
   Options options = given;
   Playback playback;
   std::string error;
-  if (!playback.Load(options, error)) {
-    std::fprintf(stderr, "timberlane: %s\n", error.c_str());
-    return 2;
-  }
-  if (!CheckOutputPaths(options, error)) {
+  if (!PrepareRun(options, playback, error)) {
     std::fprintf(stderr, "timberlane: %s\n", error.c_str());
     return 2;
   }
@@ -98,14 +95,9 @@ int RunHeadless(const Options& given) {
     code = 1;
   }
   if (dump) dump << JsonText(WithBot(dumper.Snapshot("final"), session, economy)) << "\n";
-  if (!options.prefsExport.empty()) {
-    std::ofstream out(options.prefsExport);
-    if (!out) {
-      std::fprintf(stderr, "timberlane: --prefs-export %s: cannot be written\n", options.prefsExport.c_str());
-      code = 2;
-    } else {
-      out << JsonText(session.Store().ToJson(), 2) << "\n";
-    }
+  if (!ExportPrefs(options, session.Store(), error)) {
+    std::fprintf(stderr, "timberlane: %s\n", error.c_str());
+    code = 2;
   }
   session.Finish();
   return code;

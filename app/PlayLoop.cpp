@@ -1,8 +1,8 @@
 #include "PlayLoop.h"
 
 #include <cstdio>
-#include <fstream>
 
+#include "RunOptions.h"
 #include "StatusLine.h"
 #include "game/core/GameManager.h"
 #include "platform/core/Log.h"
@@ -21,7 +21,7 @@ PlayLoop::~PlayLoop() = default;
 bool PlayLoop::Open(const Options& options, std::string& error, int& code) {
   options_ = options;
   // A recording fills in the seed, frame time and size the command line left out.
-  if (!playback_.Load(options_, error)) {
+  if (!PrepareRun(options_, playback_, error)) {
     code = 2;
     return false;
   }
@@ -159,9 +159,10 @@ int PlayLoop::Finish() {
   if (finished_) return code_;
   finished_ = true;
   playback_.Finish(frame_, session_);
-  if (!options_.prefsExport.empty()) {
-    std::ofstream out(options_.prefsExport);
-    if (out) out << JsonText(session_.Store().ToJson(), 2) << "\n";
+  std::string error;
+  if (!ExportPrefs(options_, session_.Store(), error)) {
+    std::fprintf(stderr, "timberlane: %s\n", error.c_str());
+    if (code_ == 0) code_ = 2;
   }
   session_.Finish();
   return code_;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/ui/ButtonNames.h"
 #include "platform/ads/SimulatedAdService.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
@@ -18,7 +19,8 @@ void AdOverlay::OnLateFrame() {
   const bool video = service->ShowingKind() == tl::AdKind::Rewarded;
   if (title) title->SetText(video ? "Rewarded video" : "Advertisement");
   if (countdown) countdown->SetText(std::to_string(static_cast<int>(std::ceil(service->RemainingSeconds()))));
-  if (auto* input = GetScene().System<tl::Input>(); input && input->GetButtonDown("AdClose"))
+  if (auto* input = GetScene().System<tl::Input>();
+      input && input->GetButtonDown(game::buttons::kAdClose))
     service->RequestClose();
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/core/GameManager.h"
+#include "game/core/StoreSchema.h"
 #include "platform/core/SceneObject.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/ui/UiText.h"
 
 namespace content {
@@ -24,7 +24,7 @@ int BalanceCounter::CoinsInFlight() const {
 void BalanceCounter::OnLateFrame() {
   auto* text = Object().Get<tl::UiText>();
   if (!text) return;
-  const long long target = tl::Prefs::Active().GetInt("TotalCoins", 0);
+  const long long target = game::keys::TotalCoins.Get();
   const int flying = CoinsInFlight();
   if (!started_ || target < shown_ || flying == 0) {
     // Spending, and gains with no coins on their way, show at once.

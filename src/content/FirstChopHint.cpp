@@ -1,17 +1,18 @@
 #include "content/FirstChopHint.h"
 
 #include "game/core/GameManager.h"
+#include "game/core/StoreSchema.h"
 #include "platform/core/SceneObject.h"
-#include "platform/prefs/Prefs.h"
 
 namespace content {
 
 void FirstChopHint::OnFirstFrame() {
   const game::GameManager* gm = game::GameManager::Instance;
-  const tl::Prefs& store = tl::Prefs::Active();
-  bool fresh = gm && store.GetInt("TotalCoins", 0) == 0 && store.GetInt("AxeDamageLevel", 1) <= 1;
+  bool fresh = gm && game::keys::TotalCoins.Get() == 0 &&
+               game::keys::AxeDamageLevel.Get() <= 1;
   if (gm)
-    for (const game::TreeType& t : gm->TreeTypes) fresh = fresh && store.GetInt(t._Color, 0) == 0;
+    for (const game::TreeType& t : gm->TreeTypes)
+      fresh = fresh && game::keys::TreeStock(t._Color).Get() == 0;
   showing_ = fresh;
   if (gm) lastCutDelay_ = gm->CutSoundDelayTime;
   if (tl::SceneObject* h = hint.Get()) h->SetActive(showing_);

@@ -24,6 +24,7 @@
 #include "content/Sprites.h"
 #include "game/characters/CutSceneScript.h"
 #include "game/core/GameManager.h"
+#include "game/ui/ButtonNames.h"
 #include "game/ui/ElectricIconSelector.h"
 #include "game/ui/FPSDisplay.h"
 #include "game/ui/TextSelector.h"
@@ -43,6 +44,7 @@ namespace {
 using glm::vec2;
 using glm::vec4;
 namespace pal = palette;
+namespace btn = game::buttons;
 using tl::TextAlign;
 
 tl::SpriteRef Round(vec4 c) { return MakeSprite("round", c); }
@@ -135,11 +137,11 @@ void BuildPopUps(BuildContext& ctx, tl::SceneObject* hud) {
   panelInfo->price = gm->UpgradeAxeRequiredCoinsText;
   panelInfo->priceCoin = priceCoin;
   panelInfo->info = AddText(toolInfo, "LEVEL 1   DAMAGE 100", 24, pal::kInk, TextAlign::MiddleCenter, false);
-  tl::SceneObject* buy = HudButton(scene, up, "UpgradeButton", "Upgrade", {{0.5f, 0}, {0.5f, 0}, {0, 62}, {240, 86}},
+  tl::SceneObject* buy = HudButton(scene, up, "UpgradeButton", btn::kUpgrade, {{0.5f, 0}, {0.5f, 0}, {0, 62}, {240, 86}},
                                    Round(pal::kGreen), "UPGRADE", 34);
   gm->AxeUpgradeBtn = buy->Get<tl::OnScreenButton>();
-  buy->Add<BindingLook>()->buttonName = "Upgrade";
-  HudButton(scene, up, "PopCloseButton", "PopClose", {{1, 1}, {1, 1}, {-34, -34}, {60, 60}},
+  buy->Add<BindingLook>()->buttonName = btn::kUpgrade;
+  HudButton(scene, up, "PopCloseButton", btn::kPopClose, {{1, 1}, {1, 1}, {-34, -34}, {60, 60}},
             MakeSprite("icon:cross", pal::kRed, pal::kWhite));
   up->SetActive(false);
   gm->AxeUpgradePop = up;
@@ -150,11 +152,11 @@ void BuildPopUps(BuildContext& ctx, tl::SceneObject* hud) {
   tl::SceneObject* box = Panel(scene, pause, "PausePanel", {420, 380});
   AddText(HudRect(scene, box, "PauseTitle", {{0.5f, 1}, {0.5f, 1}, {0, -50}, {360, 60}}), "PAUSED", 44, pal::kInk,
           TextAlign::MiddleCenter, false);
-  tl::SceneObject* music = HudButton(scene, box, "MusicButton", "Music", {{0.5f, 0.5f}, {0.5f, 0.5f}, {-80, 10}, {110, 110}},
+  tl::SceneObject* music = HudButton(scene, box, "MusicButton", btn::kMusic, {{0.5f, 0.5f}, {0.5f, 0.5f}, {-80, 10}, {110, 110}},
                                      Icon("music", pal::kBlue, pal::kWhite));
-  tl::SceneObject* fx = HudButton(scene, box, "FXButton", "FX", {{0.5f, 0.5f}, {0.5f, 0.5f}, {80, 10}, {110, 110}},
+  tl::SceneObject* fx = HudButton(scene, box, "FXButton", btn::kFX, {{0.5f, 0.5f}, {0.5f, 0.5f}, {80, 10}, {110, 110}},
                                   Icon("sound", pal::kBlue, pal::kWhite));
-  HudButton(scene, box, "CloseSettingButton", "CloseSetting", {{0.5f, 0}, {0.5f, 0}, {0, 70}, {220, 80}},
+  HudButton(scene, box, "CloseSettingButton", btn::kCloseSetting, {{0.5f, 0}, {0.5f, 0}, {0, 70}, {220, 80}},
             Round(pal::kGreen), "RESUME", 32);
   pause->SetActive(false);
   gm->PauseScreen = pause;
@@ -270,7 +272,7 @@ tl::SceneObject* BuildAdScreen(BuildContext& ctx, tl::SceneObject* hud) {
   r->anchorMax = {1, 1};
   tl::SceneObject* title = HudRect(scene, screen, "AdTitle", {{0.5f, 0.62f}, {0.5f, 0.5f}, {0, 0}, {480, 70}});
   tl::SceneObject* count = HudRect(scene, screen, "AdCountdown", {{0.5f, 0.48f}, {0.5f, 0.5f}, {0, 0}, {300, 140}});
-  HudButton(scene, screen, "AdCloseButton", "AdClose", {{1, 1}, {1, 1}, {-24, -24}, {72, 72}},
+  HudButton(scene, screen, "AdCloseButton", btn::kAdClose, {{1, 1}, {1, 1}, {-24, -24}, {72, 72}},
             MakeSprite("icon:cross", vec4(0.9f, 0.9f, 0.9f, 1), pal::kInk));
   auto* overlay = scene.CreateObject("AdOverlay")->Add<AdOverlay>();
   overlay->screen = screen;
@@ -308,13 +310,13 @@ void BuildHud(BuildContext& ctx) {
   AddText(coinsShown, "0", 42, pal::kWhite, TextAlign::MiddleLeft);
   coinsShown->Add<BalanceCounter>();
 
-  HudButton(scene, hud, "SettingButton", "Setting", {{1, 1}, {1, 1}, {-16, -16}, {76, 76}}, Icon("gear", pal::kWhite, pal::kPanel));
+  HudButton(scene, hud, "SettingButton", btn::kSetting, {{1, 1}, {1, 1}, {-16, -16}, {76, 76}}, Icon("gear", pal::kWhite, pal::kPanel));
   BuildCounters(ctx, hud);
   BuildClocks(ctx, hud);
 
   // Bottom: sell (left), upgrade (right), the move stick in between where the thumb rests.
-  HudButton(scene, hud, "SellButton", "Sell", {{0, 0}, {0, 0}, {16, 24}, {160, 96}}, Round(pal::kOrange), "SELL", 40);
-  tl::SceneObject* upgrade = HudButton(scene, hud, "UpgradeOpenButton", "OnUpgradePop", {{1, 0}, {1, 0}, {-16, 24}, {160, 96}},
+  HudButton(scene, hud, "SellButton", btn::kSell, {{0, 0}, {0, 0}, {16, 24}, {160, 96}}, Round(pal::kOrange), "SELL", 40);
+  tl::SceneObject* upgrade = HudButton(scene, hud, "UpgradeOpenButton", btn::kOnUpgradePop, {{1, 0}, {1, 0}, {-16, 24}, {160, 96}},
                                        Round(pal::kBlue));
   AddImage(HudRect(scene, upgrade, "UpgradeIcon", {{0.5f, 0.5f}, {0.5f, 0.5f}, {-48, 0}, {48, 48}}), Icon("arrow-up", pal::kWhite, pal::kGreen));
   AddText(HudRect(scene, upgrade, "UpgradeLabel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {24, 0}, {104, 60}}), "AXE", 28);
@@ -341,10 +343,10 @@ void BuildHud(BuildContext& ctx) {
 
   // Rewarded videos, right edge.
   struct Reward { const char* name; const char* button; const char* icon; glm::vec4 color; float y; };
-  const Reward rewards[] = {{"CoinRewardBtn", "CoinsRewarded", "coin", pal::kGold, 120},
-                            {"SpinRewardBtn", "SpinRewarded", "spin", vec4(0.95f, 0.4f, 0.75f, 1), 120},
-                            {"ElectricSawRewardBtn", "ElectricRewarded", "saw", pal::kOrange, 20},
-                            {"AwakeRewardBtn", "AwakeRewarded", "swirl", pal::kPurple, -80}};
+  const Reward rewards[] = {{"CoinRewardBtn", btn::kCoinsRewarded, "coin", pal::kGold, 120},
+                            {"SpinRewardBtn", btn::kSpinRewarded, "spin", vec4(0.95f, 0.4f, 0.75f, 1), 120},
+                            {"ElectricSawRewardBtn", btn::kElectricRewarded, "saw", pal::kOrange, 20},
+                            {"AwakeRewardBtn", btn::kAwakeRewarded, "swirl", pal::kPurple, -80}};
   for (const Reward& r : rewards) {
     tl::SceneObject* b = HudButton(scene, hud, r.name, r.button, {{1, 0.5f}, {1, 0.5f}, {-16, r.y}, {88, 88}}, Round(pal::kPanel));
     tl::SceneObject* icon = HudRect(scene, b, "Icon", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 4}, {56, 56}});

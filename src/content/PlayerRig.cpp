@@ -5,12 +5,15 @@
 #include "content/BuildContext.h"
 #include "content/Looks.h"
 #include "game/characters/Player.h"
+#include "game/chopping/AnimNames.h"
 #include "game/chopping/Axe.h"
 #include "game/chopping/CharacterAction.h"
 #include "game/chopping/PlayerAnimaterScript.h"
 #include "game/core/GameManager.h"
+#include "game/core/SceneTags.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/input/AxisNames.h"
 #include "platform/input/MotionFeeder.h"
 #include "platform/input/TwinStickMotor.h"
 #include "platform/physics/BoxCollider.h"
@@ -36,12 +39,12 @@ float ChopSpeed(float cutSpeed) {
 
 std::shared_ptr<tl::AnimatorController> PlayerController() {
   auto c = std::make_shared<tl::AnimatorController>();
-  c->AddFloat("Speed");
-  c->AddFloat("Vertical");
-  c->AddFloat("Horizontal");
-  c->AddFloat("RunType");
-  c->AddFloat("CutSpeed");
-  c->AddBool("IsSpin");
+  c->AddFloat(game::anim::kSpeed);
+  c->AddFloat(tl::axes::kVertical);
+  c->AddFloat(tl::axes::kHorizontal);
+  c->AddFloat(game::anim::kRunType);
+  c->AddFloat(game::anim::kCutSpeed);
+  c->AddBool(game::anim::kIsSpin);
   c->AddTrigger("Idle");
   c->Bind("armR", "ArmR", AnimProperty::EulerX);
   c->Bind("armRz", "ArmR", AnimProperty::EulerZ);
@@ -59,7 +62,7 @@ std::shared_ptr<tl::AnimatorController> PlayerController() {
   idle.Curve("armL").AddKey(0, 5).AddKey(1, 8).AddKey(2, 5);
 
   tl::AnimState& run = c->AddState("Run", 0.5f, true);
-  run.AddEvent(0.12f, "Step").AddEvent(0.37f, "Step");
+  run.AddEvent(0.12f, game::anim::kStep).AddEvent(0.37f, game::anim::kStep);
   run.Curve("legR").AddKey(0, 35).AddKey(0.25f, -35).AddKey(0.5f, 35);
   run.Curve("legL").AddKey(0, -35).AddKey(0.25f, 35).AddKey(0.5f, -35);
   run.Curve("armL").AddKey(0, 30).AddKey(0.25f, -30).AddKey(0.5f, 30);
@@ -68,7 +71,7 @@ std::shared_ptr<tl::AnimatorController> PlayerController() {
   run.Curve("lean").AddKey(0, 8).AddKey(0.5f, 8);
 
   tl::AnimState& sawRun = c->AddState("SawRun", 0.5f, true);
-  sawRun.AddEvent(0.12f, "Step").AddEvent(0.37f, "Step");
+  sawRun.AddEvent(0.12f, game::anim::kStep).AddEvent(0.37f, game::anim::kStep);
   sawRun.Curve("legR").AddKey(0, 30).AddKey(0.25f, -30).AddKey(0.5f, 30);
   sawRun.Curve("legL").AddKey(0, -30).AddKey(0.25f, 30).AddKey(0.5f, -30);
   sawRun.Curve("armR").AddKey(0, -80).AddKey(0.25f, -75).AddKey(0.5f, -80);
@@ -84,8 +87,8 @@ std::shared_ptr<tl::AnimatorController> PlayerController() {
 
   // The chop: wind up, swing down through the tree, follow through.
   tl::AnimState& chop = c->AddState("Action", 0.5f, false);
-  chop.SpeedFrom("CutSpeed", ChopSpeed);
-  chop.AddEvent(0.2f, "ActionStarted").AddEvent(0.42f, "ActionCompleted");
+  chop.SpeedFrom(game::anim::kCutSpeed, ChopSpeed);
+  chop.AddEvent(0.2f, game::anim::kActionStarted).AddEvent(0.42f, game::anim::kActionCompleted);
   chop.Curve("armR").AddKey(0, -30).AddKey(0.15f, -170).AddKey(0.26f, -20).AddKey(0.5f, -30);
   chop.Curve("armRz").AddKey(0, 0).AddKey(0.15f, -15).AddKey(0.26f, 10).AddKey(0.5f, 0);
   chop.Curve("lean").AddKey(0, 0).AddKey(0.15f, -8).AddKey(0.26f, 14).AddKey(0.5f, 0);
@@ -94,7 +97,7 @@ std::shared_ptr<tl::AnimatorController> PlayerController() {
   // The spin is played from its start every frame while it runs, so its event sits at the
   // first instant: any later one would never be reached. The spin's end switches the tool off.
   tl::AnimState& spin = c->AddState("Spin", 0.3f, false);
-  spin.AddEvent(0, "ActionStarted");
+  spin.AddEvent(0, game::anim::kActionStarted);
   spin.Curve("armR").AddKey(0, -90).AddKey(0.3f, -90);
   spin.Curve("armL").AddKey(0, -90).AddKey(0.3f, -90);
   spin.Curve("armRz").AddKey(0, 80).AddKey(0.3f, 80);
@@ -104,14 +107,14 @@ std::shared_ptr<tl::AnimatorController> PlayerController() {
     tl::AnimState& s = *state;
     const std::string name = s.name;
     if (name != "Run")
-      s.AddTransition(AnimTransition::To("Run").IfGreater("Speed", 0.1f).IfLess("RunType", 0.5f));
+      s.AddTransition(AnimTransition::To("Run").IfGreater(game::anim::kSpeed, 0.1f).IfLess(game::anim::kRunType, 0.5f));
     if (name != "SawRun")
-      s.AddTransition(AnimTransition::To("SawRun").IfGreater("Speed", 0.1f).IfGreater("RunType", 0.5f).IfLess("RunType", 1.5f));
-    if (name != "Fly") s.AddTransition(AnimTransition::To("Fly").IfGreater("RunType", 1.5f));
-    if (name != "Idle") s.AddTransition(AnimTransition::To("Idle").IfLess("Speed", 0.1f).IfLess("RunType", 1.5f));
+      s.AddTransition(AnimTransition::To("SawRun").IfGreater(game::anim::kSpeed, 0.1f).IfGreater(game::anim::kRunType, 0.5f).IfLess(game::anim::kRunType, 1.5f));
+    if (name != "Fly") s.AddTransition(AnimTransition::To("Fly").IfGreater(game::anim::kRunType, 1.5f));
+    if (name != "Idle") s.AddTransition(AnimTransition::To("Idle").IfLess(game::anim::kSpeed, 0.1f).IfLess(game::anim::kRunType, 1.5f));
   }
   chop.AddTransition(AnimTransition::To("Idle").AtEnd());
-  spin.AddTransition(AnimTransition::To("Idle").AtEnd().IfBool("IsSpin", false));
+  spin.AddTransition(AnimTransition::To("Idle").AtEnd().IfBool(game::anim::kIsSpin, false));
   c->AddAnyStateTransition(AnimTransition::To("Idle").OnTrigger("Idle"));
   c->SetDefaultState("Idle");
   return c;
@@ -130,7 +133,7 @@ tl::SceneObject* Part(tl::Scene& scene, tl::SceneObject* parent, const char* nam
 void BuildPlayer(BuildContext& ctx) {
   tl::Scene& scene = ctx.scene;
   tl::SceneObject* root = scene.CreateObject("Player");
-  root->SetTag("Player");
+  root->SetTag(game::tags::kPlayer);
   root->SetPosition({0, 0, -5});
   auto* cc = root->Add<tl::CharacterController>();
   cc->radius = 0.4f;
@@ -178,7 +181,7 @@ void BuildPlayer(BuildContext& ctx) {
 
   // The tool's hit box, in front of the model so it turns with it toward the tree.
   tl::SceneObject* hit = scene.CreateObject("AxeCollider", model);
-  hit->SetTag("Axe");
+  hit->SetTag(game::tags::kAxe);
   hit->SetLocalPosition({0, 1.0f, 0.7f});
   auto* box = hit->Add<tl::BoxCollider>();
   box->isTrigger = true;

@@ -5,8 +5,8 @@
 
 #include "game/chopping/Axe.h"
 #include "game/core/GameManager.h"
+#include "game/core/StoreSchema.h"
 #include "platform/core/SceneObject.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/ui/UiText.h"
 
 namespace content {
@@ -19,7 +19,7 @@ void UpgradePanelInfo::OnLateFrame() {
   if (top && price) price->SetText(kTopLevelText);
   if (tl::SceneObject* coin = priceCoin.Get()) coin->SetActive(!top);
   if (!info) return;
-  const int level = tl::Prefs::Active().GetInt(grass ? "ScytheDamageLevel" : "AxeDamageLevel", 1);
+  const int level = game::keys::ToolLevel(grass).Get();
   const game::Axe* axe = gm->_AxeScript.Get();
   const float damage = axe ? (grass ? axe->ScytheDamage : axe->AxeDamage) : 0.0f;
   info->SetText("LEVEL " + std::to_string(level) + "   DAMAGE " +

@@ -13,8 +13,10 @@
 #include "game/characters/ManScript.h"
 #include "game/characters/Coin.h"
 #include "game/characters/Player.h"
+#include "game/chopping/AnimNames.h"
 #include "game/chopping/Tree.h"
 #include "game/core/GameManager.h"
+#include "game/core/SceneTags.h"
 #include "game/world/Mountain.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -55,7 +57,7 @@ tl::SceneObject* TreeTemplate(tl::Scene& scene, const TreeTypeConfig& type, glm:
   const TreeLook look = MakeTreeLook(type.look);
   iconColor = look.iconColor;
   tl::SceneObject* t = scene.CreateTemplate("Tree" + type.color);
-  t->SetTag("Tree");
+  t->SetTag(game::tags::kTree);
   t->SetLayer(kTreeLayer);
   tl::SceneObject* model = scene.CreateObject("Model", t);
   auto* whole = model->Add<tl::MeshRenderer>(look.intact);
@@ -93,7 +95,7 @@ tl::SceneObject* TreeTemplate(tl::Scene& scene, const TreeTypeConfig& type, glm:
 
 std::shared_ptr<tl::AnimatorController> CompanionController() {
   auto c = std::make_shared<tl::AnimatorController>();
-  c->AddFloat("Speed");
+  c->AddFloat(game::anim::kSpeed);
   c->Bind("legR", "LegR", tl::AnimProperty::EulerX);
   c->Bind("legL", "LegL", tl::AnimProperty::EulerX);
   c->Bind("bob", "Body", tl::AnimProperty::PositionY);
@@ -103,8 +105,8 @@ std::shared_ptr<tl::AnimatorController> CompanionController() {
   walk.Curve("legR").AddKey(0, 30).AddKey(0.25f, -30).AddKey(0.5f, 30);
   walk.Curve("legL").AddKey(0, -30).AddKey(0.25f, 30).AddKey(0.5f, -30);
   walk.Curve("bob").AddKey(0, 0).AddKey(0.125f, 0.05f).AddKey(0.25f, 0).AddKey(0.375f, 0.05f).AddKey(0.5f, 0);
-  stand.AddTransition(tl::AnimTransition::To("Walk").IfGreater("Speed", 0.5f));
-  walk.AddTransition(tl::AnimTransition::To("Stand").IfLess("Speed", 0.5f));
+  stand.AddTransition(tl::AnimTransition::To("Walk").IfGreater(game::anim::kSpeed, 0.5f));
+  walk.AddTransition(tl::AnimTransition::To("Stand").IfLess(game::anim::kSpeed, 0.5f));
   return c;
 }
 
@@ -114,7 +116,7 @@ void BuildCompanion(BuildContext& ctx) {
   tl::SceneObject* spot = scene.CreateObject("Dorthy");
   spot->SetPosition({2, 0, -1500});
   tl::SceneObject* her = scene.CreateObject("DorthyCharecter", spot);
-  her->SetTag("Dorthy");
+  her->SetTag(game::tags::kDorthy);
   her->SetLocalEulerAngles({0, 180, 0});
   auto* man = her->Add<game::ManScript>();
   man->SetEnabled(false);
@@ -192,7 +194,7 @@ void BuildWorld(BuildContext& ctx) {
   Box(cave, {6.4f, 2.5f, 0}, {3.2f, 5, 3.6f}, false);
   for (int side = -1; side <= 1; side += 2) {
     tl::SceneObject* door = scene.CreateObject(side < 0 ? "RainbowCaveDoor" : "GrassCaveDoor", cave);
-    door->SetTag(side < 0 ? "RainbowCave" : "GrassCave");
+    door->SetTag(side < 0 ? game::tags::kRainbowCave : game::tags::kGrassCave);
     door->SetLocalPosition({side * 3.5f, 1.5f, -1.0f});
     Box(door, {0, 0, 0}, {2.4f, 3, 2.5f}, true);
   }
@@ -209,7 +211,7 @@ void BuildWorld(BuildContext& ctx) {
   tl::SceneObject* coinBody = MeshObject(scene, coin, "Coin", CoinMesh());
   coinBody->Get<tl::MeshRenderer>()->castsBlobShadow = true;
   coinBody->Get<tl::MeshRenderer>()->blobRadius = 0.4f;
-  coinBody->SetTag("Coin");
+  coinBody->SetTag(game::tags::kCoin);
   coinBody->Add<game::Coin>();
   auto* pick = coinBody->Add<tl::SphereCollider>();
   pick->isTrigger = true;

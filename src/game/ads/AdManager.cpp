@@ -1,5 +1,6 @@
 #include "game/ads/AdManager.h"
 
+#include "game/core/CallNames.h"
 #include "game/core/GameManager.h"
 #include "game/core/StoreKeys.h"
 #include "platform/core/Log.h"
@@ -106,9 +107,9 @@ void AdManager::GiveReward3() {
 
 bool AdManager::CallMethod(std::string_view name) {
   return tl::CallFrom(this, name,
-                      {{"GiveReward", &AdManager::GiveReward},
-                       {"GiveReward2", &AdManager::GiveReward2},
-                       {"GiveReward3", &AdManager::GiveReward3}});
+                      {{calls::kGiveReward, &AdManager::GiveReward},
+                       {calls::kGiveReward2, &AdManager::GiveReward2},
+                       {calls::kGiveReward3, &AdManager::GiveReward3}});
 }
 
 void AdManager::HandleOnAdLoaded(tl::InterstitialAd&, const tl::AdEventArgs&) {
@@ -155,7 +156,7 @@ void AdManager::HandleUserEarnedReward(tl::RewardedAd&, const tl::Reward&) {
   switch (bonusIndex) {
     case 6:
       GetScene().SetTimeScale(1);
-      Invoke("GiveReward", 0.5f);
+      Invoke(calls::kGiveReward, 0.5f);
       break;
     case 9:
       if (gm) gm->IsPlayerDizzy = false;
@@ -167,11 +168,11 @@ void AdManager::HandleUserEarnedReward(tl::RewardedAd&, const tl::Reward&) {
     }
     case 11:
       GetScene().SetTimeScale(1);
-      Invoke("GiveReward2", 0.5f);
+      Invoke(calls::kGiveReward2, 0.5f);
       break;
     case 12:
       GetScene().SetTimeScale(1);
-      Invoke("GiveReward3", 0.5f);
+      Invoke(calls::kGiveReward3, 0.5f);
       break;
     default:
       break;
@@ -179,24 +180,31 @@ void AdManager::HandleUserEarnedReward(tl::RewardedAd&, const tl::Reward&) {
   bonusIndex = 0;
 }
 
+namespace {
+
+// Takes the handlers off the events every kind of ad has.
+template <class Self, class Hooks>
+void DetachShared(tl::Ad<Self>& ad, const Hooks& hooks) {
+  ad.OnLoaded.Unsubscribe(hooks.loaded);
+  ad.OnFailedToLoad.Unsubscribe(hooks.failedToLoad);
+  ad.OnOpening.Unsubscribe(hooks.opening);
+  ad.OnClosed.Unsubscribe(hooks.closed);
+}
+
+}  // namespace
+
 void AdManager::DetachRewarded() {
   if (!rewardedAd) return;
   auto& r = *rewardedAd;
-  r.OnLoaded.Unsubscribe(rewardedHooks_.loaded);
-  r.OnFailedToLoad.Unsubscribe(rewardedHooks_.failedToLoad);
-  r.OnOpening.Unsubscribe(rewardedHooks_.opening);
+  DetachShared(r, rewardedHooks_);
   r.OnFailedToShow.Unsubscribe(rewardedHooks_.failedToShow);
   r.OnUserEarnedReward.Unsubscribe(rewardedHooks_.earned);
-  r.OnClosed.Unsubscribe(rewardedHooks_.closed);
 }
 
 void AdManager::DetachInterstitial() {
   if (!interstitial) return;
   auto& i = *interstitial;
-  i.OnLoaded.Unsubscribe(interstitialHooks_.loaded);
-  i.OnFailedToLoad.Unsubscribe(interstitialHooks_.failedToLoad);
-  i.OnOpening.Unsubscribe(interstitialHooks_.opening);
-  i.OnClosed.Unsubscribe(interstitialHooks_.closed);
+  DetachShared(i, interstitialHooks_);
   i.OnLeavingApplication.Unsubscribe(interstitialHooks_.leaving);
 }
 

@@ -60,11 +60,15 @@ class AdManager : public tl::Cloneable<AdManager> {
   void DetachRewarded();
   void DetachInterstitial();
   // Subscriptions on the current ad objects, so teardown can detach them.
-  struct RewardedHooks {
-    tl::EventId loaded = 0, failedToLoad = 0, opening = 0, failedToShow = 0, earned = 0, closed = 0;
+  // The subscriptions to the events both kinds have, and to each kind's own.
+  struct AdHooks {
+    tl::EventId loaded = 0, failedToLoad = 0, opening = 0, closed = 0;
+  };
+  struct RewardedHooks : AdHooks {
+    tl::EventId failedToShow = 0, earned = 0;
   } rewardedHooks_;
-  struct InterstitialHooks {
-    tl::EventId loaded = 0, failedToLoad = 0, opening = 0, closed = 0, leaving = 0;
+  struct InterstitialHooks : AdHooks {
+    tl::EventId leaving = 0;
   } interstitialHooks_;
 };
 

@@ -23,15 +23,7 @@ std::string Text(float remaining) {
 void ShowSawTools(bool sawOn) {
   GameManager* gm = GameManager::Instance;
   PlayerAnimaterScript* p = PlayerAnimaterScript::Instance;
-  if (!gm || !p) return;
-  const bool grass = gm->IsinGrassLand;
-  auto show = [](const tl::ObjectRef& o, bool shown) {
-    if (tl::SceneObject* obj = o.Get()) obj->SetActive(shown);
-  };
-  show(p->GrassMover, sawOn && grass);
-  show(p->Axe, !sawOn && !grass);
-  show(p->Scythe, !sawOn && grass);
-  show(p->ChainSaw, sawOn && !grass);
+  if (gm && p) p->ShowTools(sawOn, gm->IsinGrassLand);
 }
 
 void LaunchIcon(tl::SceneObject& clockObject, int holderIndex, float firstMove, bool toolSwitch) {

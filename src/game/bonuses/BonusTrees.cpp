@@ -62,7 +62,7 @@ void GameManager::SetTreePowerIndex(Tree* tree) {
 int GameManager::GetPowerUp(int index) {
   tl::Random& rng = GetScene().Rng();
   // Never the bonus that was felled last; the redraw keeps the current restriction.
-  while (index == Store().GetInt("LastSpawnBonus", 0))
+  while (index == keys::LastSpawnBonus.Get())
     index = DrawPowerIndex(rng, IsOnlyMushroomAsBonus, IsInRainbowLand || IsinGrassLand);
   if (CurrentCutSpeed() != 0) {
     if (index == 8 || index == 9) return 7;

@@ -95,7 +95,7 @@ tl::Routine GameManager::DisableFly(tl::Ref<tl::UiText> Text, int lastTime) {
   SetMovers(p, true);
   if (p) SetShown(p->BroomStick, false);
   if (Text && Text->Object().Parent()) Text->Object().Parent()->SetActive(false);
-  if (Store().GetInt("IsDorthyFollowing", 0) == 1)
+  if (keys::IsDorthyFollowing.Get() == 1)
     if (SceneObject* d = _DorthyCharecter.Get(); d && _Player) {
       const glm::vec3 pp = _Player->Position();
       d->SetPosition({pp.x, 0, pp.z - 3});

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <vector>
 
-#include "game/bot/BotNames.h"
 #include "game/chopping/CharacterAction.h"
 #include "game/chopping/PlayerAnimaterScript.h"
 #include "game/chopping/Tree.h"
 #include "game/core/GameManager.h"
+#include "game/core/SceneTags.h"
+#include "game/core/StoreSchema.h"
+#include "game/ui/ButtonNames.h"
 #include "platform/ads/SimulatedAdService.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Scene.h"
@@ -18,7 +20,6 @@
 
 namespace game {
 
-namespace names = botnames;
 
 namespace {
 
@@ -92,15 +93,15 @@ void Autoplayer::Feed(tl::Scene& scene, tl::Input& input) {
   scene.ForEachObject([&](tl::SceneObject& o) {
     if (o.IsTemplate() || o.IsDestroying() || !o.ActiveInHierarchy()) return;
     const std::string& tag = o.Tag();
-    if (tag == names::kTagCoin) {
+    if (tag == tags::kCoin) {
       v.coins.push_back(o.Position());
-    } else if (tag == names::kTagRainbowCave) {
+    } else if (tag == tags::kRainbowCave) {
       v.hasRainbowCave = true;
       v.rainbowCave = o.Position();
-    } else if (tag == names::kTagGrassCave) {
+    } else if (tag == tags::kGrassCave) {
       v.hasGrassCave = true;
       v.grassCave = o.Position();
-    } else if (tag == names::kTagDorthy) {
+    } else if (tag == tags::kDorthy) {
       v.hasDorthy = true;
       v.dorthy = o.Position();
     }
@@ -148,7 +149,7 @@ bool Autoplayer::HandleAdvertisement(const View& v) {
   }
   Say(video ? "watching a video" : "closing an advertisement");
   if (adCloseAt_ >= 0 && frame_ >= adCloseAt_ && !hands_.Busy()) {
-    hands_.Press(names::kCloseAd);
+    hands_.Press(buttons::kAdClose);
     ++tally_.adsClosed;
     adCloseAt_ = frame_ + Frames(1, 2);  // pressed again should the first press be missed
   }
@@ -164,7 +165,7 @@ bool Autoplayer::HandlePause(const View& v) {
   Say("paused");
   if (pauseEndsAt_ < 0) pauseEndsAt_ = frame_ + Frames(1, 6);  // a pause it did not ask for
   if (frame_ >= pauseEndsAt_ && !hands_.Busy()) {
-    hands_.Press(names::kResume);
+    hands_.Press(buttons::kCloseSetting);
     pauseEndsAt_ = frame_ + Frames(1, 2);
   }
   return true;
@@ -172,7 +173,7 @@ bool Autoplayer::HandlePause(const View& v) {
 
 void Autoplayer::MaybePause(const View&) {
   if (frame_ < nextPauseAt_ || hands_.Busy()) return;
-  hands_.Press(names::kPause);
+  hands_.Press(buttons::kSetting);
   ++tally_.pauses;
   pauseEndsAt_ = frame_ + Frames(1, 6);
   nextPauseAt_ = frame_ + Frames(90, 300);
@@ -185,9 +186,9 @@ void Autoplayer::Trade(const View& v) {
   const bool grass = gm.IsinGrassLand;
   if (gm.AxeUpgradeBtn && v.input->IsButtonBindingEnabled(gm.AxeUpgradeBtn->buttonName)) {
     Say("buying an upgrade");
-    hands_.Press(names::kOpenUpgrade);
-    hands_.Press(names::kUpgrade);
-    hands_.Press(names::kCloseUpgrade);
+    hands_.Press(buttons::kOnUpgradePop);
+    hands_.Press(buttons::kUpgrade);
+    hands_.Press(buttons::kPopClose);
     ++tally_.upgrades;
     return;
   }
@@ -203,7 +204,7 @@ void Autoplayer::Trade(const View& v) {
   }
   if (worth >= sellWorth_) {
     Say("selling");
-    hands_.Press(names::kSell);
+    hands_.Press(buttons::kSell);
     ++tally_.sales;
     sellWorth_ = 0;
   }
@@ -216,7 +217,7 @@ void Autoplayer::WatchVideos(const View& v) {
   } else if (!awakeAsked_ && !hands_.Busy()) {
     awakeAsked_ = true;
     if (rng_.Range(0, 2) == 0) {
-      hands_.Press(names::kAwakeVideo);
+      hands_.Press(buttons::kAwakeRewarded);
       ++tally_.videos;
     }
   }
@@ -224,9 +225,9 @@ void Autoplayer::WatchVideos(const View& v) {
   nextVideoAt_ = frame_ + Frames(90, 240);
   const char* offers[3];
   int n = 0;
-  if (Shown(gm.CoinRewardBtn)) offers[n++] = names::kCoinsVideo;
-  if (Shown(gm.SpinRewardBtn)) offers[n++] = names::kSpinVideo;
-  if (Shown(gm.ElectricSawRewardBtn)) offers[n++] = names::kSawVideo;
+  if (Shown(gm.CoinRewardBtn)) offers[n++] = buttons::kCoinsRewarded;
+  if (Shown(gm.SpinRewardBtn)) offers[n++] = buttons::kSpinRewarded;
+  if (Shown(gm.ElectricSawRewardBtn)) offers[n++] = buttons::kElectricRewarded;
   if (n == 0) return;
   hands_.Press(offers[rng_.Range(0, n)]);
   ++tally_.videos;
@@ -319,7 +320,7 @@ void Autoplayer::Move(const View& v) {
 
   // The companion waits near the end of the rainbow forest until met; she may appear a little
   // behind, since she is placed only when the land's last row is laid.
-  const bool seekDorthy = v.hasDorthy && tl::Prefs::Active().GetInt(names::kKeyDorthyFollowing, 0) == 0 &&
+  const bool seekDorthy = v.hasDorthy && keys::IsDorthyFollowing.Get() == 0 &&
                           v.dorthy.z - p.z < 30 && v.dorthy.z - p.z > -15 && std::fabs(v.dorthy.x) < 8;
 
   if (frame_ >= laneUntil_) {

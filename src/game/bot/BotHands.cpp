@@ -1,6 +1,6 @@
 #include "game/bot/BotHands.h"
 
-#include "game/bot/BotNames.h"
+#include "platform/input/AxisNames.h"
 
 namespace game {
 
@@ -25,8 +25,8 @@ void BotHands::Swipe(glm::vec2 from, glm::vec2 by) {
 void BotHands::Apply(tl::Input& input) {
   // The axes are held by the input until changed: send them only when they change.
   if (!stickSent_ || horizontal_ != sentH_ || vertical_ != sentV_) {
-    input.ScriptSetAxis(botnames::kHorizontal, horizontal_);
-    input.ScriptSetAxis(botnames::kVertical, vertical_);
+    input.ScriptSetAxis(tl::axes::kHorizontal, horizontal_);
+    input.ScriptSetAxis(tl::axes::kVertical, vertical_);
     sentH_ = horizontal_;
     sentV_ = vertical_;
     stickSent_ = true;
@@ -45,8 +45,8 @@ void BotHands::Apply(tl::Input& input) {
 }
 
 void BotHands::Release(tl::Input& input) {
-  input.ScriptSetAxis(botnames::kHorizontal, 0);
-  input.ScriptSetAxis(botnames::kVertical, 0);
+  input.ScriptSetAxis(tl::axes::kHorizontal, 0);
+  input.ScriptSetAxis(tl::axes::kVertical, 0);
   if (touchOpen_) input.ScriptTouch(tl::TouchPhase::Canceled, lastTouch_);
   touchOpen_ = false;
   presses_.clear();

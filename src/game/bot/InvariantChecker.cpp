@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "game/bot/BotNames.h"
 #include "game/chopping/PlayerAnimaterScript.h"
 #include "game/chopping/Tree.h"
 #include "game/core/GameManager.h"
+#include "game/core/StoreSchema.h"
 #include "platform/ads/SimulatedAdService.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -39,14 +39,14 @@ bool InvariantChecker::Check(tl::Scene& scene) {
   const long frame = scene.GetTime().frame + 1;  // frames stepped so far
   const tl::Prefs& store = tl::Prefs::Active();
 
-  const int coins = store.GetInt(botnames::kKeyCoins, 0);
-  if (coins < 0) return Fail(frame, std::string("the balance ") + botnames::kKeyCoins + " is " + Num(coins));
-  const int axe = store.GetInt(botnames::kKeyAxeLevel, 1);
-  const int scythe = store.GetInt(botnames::kKeyScytheLevel, 1);
+  const int coins = keys::TotalCoins.Get(store);
+  if (coins < 0) return Fail(frame, "the balance " + std::string(keys::TotalCoins.name) + " is " + Num(coins));
+  const int axe = keys::AxeDamageLevel.Get(store);
+  const int scythe = keys::ScytheDamageLevel.Get(store);
   if (started_ && axe < axeLevel_)
-    return Fail(frame, std::string(botnames::kKeyAxeLevel) + " fell from " + Num(axeLevel_) + " to " + Num(axe));
+    return Fail(frame, std::string(keys::AxeDamageLevel.name) + " fell from " + Num(axeLevel_) + " to " + Num(axe));
   if (started_ && scythe < scytheLevel_)
-    return Fail(frame, std::string(botnames::kKeyScytheLevel) + " fell from " + Num(scytheLevel_) + " to " + Num(scythe));
+    return Fail(frame, std::string(keys::ScytheDamageLevel.name) + " fell from " + Num(scytheLevel_) + " to " + Num(scythe));
 
   float playerZ = 0;
   if (PlayerAnimaterScript* p = PlayerAnimaterScript::Instance) {
@@ -103,11 +103,11 @@ bool InvariantChecker::CheckStock(tl::Scene& scene, long frame, float playerZ) {
       trees_.push_back({tl::Ref<Tree>(t), t->_TypeName, t->Object().Position().z});
 
   if (!gm) return true;
-  const int coinsNow = store.GetInt(botnames::kKeyCoins, 0);
+  const int coinsNow = keys::TotalCoins.Get(store);
   long long owed = 0;
   for (const TreeType& type : gm->TreeTypes) {
     const std::string& key = type._Color;
-    const int now = store.GetInt(key, 0);
+    const int now = keys::TreeStock(key).Get(store);
     if (!started_) {
       stock_[key] = now;
       startStock_[key] = now;
@@ -135,7 +135,7 @@ bool InvariantChecker::CheckStock(tl::Scene& scene, long frame, float playerZ) {
                              Num(static_cast<double>(expected)));
     stock_[key] = now;
   }
-  const int axe = store.GetInt(botnames::kKeyAxeLevel, 1), scythe = store.GetInt(botnames::kKeyScytheLevel, 1);
+  const int axe = keys::AxeDamageLevel.Get(store), scythe = keys::ScytheDamageLevel.Get(store);
   const bool bought = axe > axeLevel_ || scythe > scytheLevel_;
   if (started_ && owed > 0 && !bought && static_cast<long long>(coinsNow) - coins_ < owed &&
       coinsNow != 2147483647)

@@ -1,6 +1,7 @@
 #include "game/characters/CutSceneScript.h"
 
 #include "game/chopping/PlayerAnimaterScript.h"
+#include "game/core/CallNames.h"
 #include "game/core/GameManager.h"
 #include "platform/core/Scene.h"
 
@@ -11,8 +12,8 @@ void CutSceneScript::OnFrame() {
   if (PlayerAnimaterScript::Instance->Object().Position().z > Object().Position().z + 16) {
     isDone = true;
     if (CountDown) CountDown->SetActive(true);
-    Invoke("Dis", 4);
-    Invoke("Dis2", 4.5f);
+    Invoke(calls::kDis, 4);
+    Invoke(calls::kDis2, 4.5f);
   }
 }
 
@@ -26,7 +27,8 @@ void CutSceneScript::Dis2() {
 }
 
 bool CutSceneScript::CallMethod(std::string_view name) {
-  return tl::CallFrom(this, name, {{"Dis", &CutSceneScript::Dis}, {"Dis2", &CutSceneScript::Dis2}});
+  return tl::CallFrom(this, name,
+                      {{calls::kDis, &CutSceneScript::Dis}, {calls::kDis2, &CutSceneScript::Dis2}});
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/characters/ManScript.h"
 
+#include "game/chopping/AnimNames.h"
 #include "game/chopping/CharacterAction.h"
 #include "game/chopping/PlayerAnimaterScript.h"
 #include "game/core/StoreKeys.h"
@@ -24,7 +25,7 @@ void ManScript::OnFrame() {
   const glm::vec3 target = player->Position();
   if (FlyMode()) {
     self.SetPosition(target - glm::vec3(0, 0.5f, 1));
-    if (Anim) Anim->SetFloat("Speed", 0);
+    if (Anim) Anim->SetFloat(anim::kSpeed, 0);
     return;
   }
   const glm::vec3 pos = self.Position();
@@ -33,11 +34,11 @@ void ManScript::OnFrame() {
     const float step = speed * GetTime().delta;
     const glm::vec3 next = d <= step ? target : pos + (target - pos) / d * step;
     self.SetPosition(next);
-    Store().SetFloat("DorthyCharecterX", next.x);
-    Store().SetFloat("DorthyCharecterZ", next.z);
-    if (Anim) Anim->SetFloat("Speed", 1);
+    keys::DorthyCharecterX.Set(next.x);
+    keys::DorthyCharecterZ.Set(next.z);
+    if (Anim) Anim->SetFloat(anim::kSpeed, 1);
   } else if (Anim) {
-    Anim->SetFloat("Speed", 0);
+    Anim->SetFloat(anim::kSpeed, 0);
   }
 }
 

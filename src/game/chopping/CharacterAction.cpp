@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "game/chopping/AnimNames.h"
+#include "game/core/SceneTags.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Scene.h"
+#include "platform/input/AxisNames.h"
 #include "platform/tween/Tween.h"
 
 namespace game {
@@ -19,7 +22,8 @@ void CharacterAction::OnEnable() {
 
 bool CharacterAction::Moving() const {
   const tl::Input* input = GetScene().System<tl::Input>();
-  return input && (input->GetAxis("Horizontal") != 0 || input->GetAxis("Vertical") != 0);
+  return input &&
+         (input->GetAxis(tl::axes::kHorizontal) != 0 || input->GetAxis(tl::axes::kVertical) != 0);
 }
 
 tl::SceneObject* CharacterAction::Model() const { return Object().Child(0); }
@@ -34,8 +38,8 @@ void CharacterAction::OnFrame() {
 void CharacterAction::FlyStep() {
   tl::SceneObject& self = Object();
   if (animator) {
-    animator->SetFloat("RunType", 2);
-    animator->SetFloat("Speed", 1);
+    animator->SetFloat(anim::kRunType, 2);
+    animator->SetFloat(anim::kSpeed, 1);
   }
   tl::Input* input = GetScene().System<tl::Input>();
   tl::Camera* cam = GetScene().MainCamera();
@@ -88,7 +92,7 @@ void CharacterAction::GroundStep() {
     // The saw keeps the hit box on without a break: switching it off and on would begin a
     // new contact, and an ordinary hit, at every physics step instead of grinding.
     if (AxeColider) AxeColider->SetEnabled(IsElectricSawOn);
-    if (animator) animator->SetFloat("RunType", IsElectricSawOn ? 1 : 0);
+    if (animator) animator->SetFloat(anim::kRunType, IsElectricSawOn ? 1 : 0);
   }
   if (CanDoAction && !moving) {
     PerformAction();
@@ -102,7 +106,7 @@ void CharacterAction::GroundStep() {
   }
   if (!IsTreeNear && CanBeIdle) {
     if (animator) {
-      animator->SetBool("IsSpin", false);
+      animator->SetBool(anim::kIsSpin, false);
       animator->SetTrigger("Idle");
     }
     CanBeIdle = false;
@@ -112,18 +116,18 @@ void CharacterAction::GroundStep() {
 void CharacterAction::PerformAction() {
   if (!animator) return;
   if (IsSpinOn) {
-    animator->SetBool("IsSpin", true);
+    animator->SetBool(anim::kIsSpin, true);
     animator->Play("Spin", 0, 0);
   } else if (IsElectricSawOn) {
     animator->SetTrigger("Idle");
   } else {
-    animator->SetFloat("CutSpeed", CutSpeed);
+    animator->SetFloat(anim::kCutSpeed, CutSpeed);
     animator->Play("Action", 0, 0);
   }
 }
 
 void CharacterAction::OnTriggerLast(const tl::Contact& c) {
-  if (!c.other || !c.CompareTag("Tree") || Moving()) return;
+  if (!c.other || !c.CompareTag(tags::kTree) || Moving()) return;
   if (!IsTreeNear) {
     IsTreeNear = true;
     CanDoAction = true;

@@ -3,6 +3,7 @@
 
 #include <glm/glm.hpp>
 
+#include "game/ui/ButtonNames.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/input/Input.h"
@@ -14,7 +15,7 @@ namespace game {
 // at a tree, the saw's running cut, the spin, or the fly mode that carries it forward.
 class CharacterAction : public tl::Cloneable<CharacterAction> {
  public:
-  std::string actionButonName = "Jump";
+  std::string actionButonName = buttons::kJump;
   std::string actionAnimatorTrigger = "Action";
   tl::Ref<tl::Animator> animator;
   bool CanDoAction = false;

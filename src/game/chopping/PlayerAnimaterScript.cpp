@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "game/chopping/AnimNames.h"
 #include "game/chopping/CharacterAction.h"
+#include "game/core/CallNames.h"
 #include "game/ui/SoundManager.h"
 #include "platform/core/Scene.h"
+#include "platform/input/AxisNames.h"
 #include "platform/physics/Collider.h"
 
 namespace game {
@@ -23,7 +26,7 @@ void PlayerAnimaterScript::ActionStarted() {
 
 void PlayerAnimaterScript::ActionCompleted() {
   if (_ActionScript && _ActionScript->AxeColider) _ActionScript->AxeColider->SetEnabled(false);
-  Invoke("CutDelay", 0.01f);
+  Invoke(calls::kCutDelay, 0.01f);
 }
 
 void PlayerAnimaterScript::CutDelay() {
@@ -34,12 +37,22 @@ void PlayerAnimaterScript::Step() {
   if (SoundManager* s = SoundManager::Instance) SoundManager::PlayOnce(s->StepSource, s->stepclip);
 }
 
+void PlayerAnimaterScript::ShowTools(bool sawOn, bool grass) {
+  auto show = [](const tl::ObjectRef& o, bool shown) {
+    if (tl::SceneObject* obj = o.Get()) obj->SetActive(shown);
+  };
+  show(GrassMover, sawOn && grass);
+  show(Axe, !sawOn && !grass);
+  show(Scythe, !sawOn && grass);
+  show(ChainSaw, sawOn && !grass);
+}
+
 bool PlayerAnimaterScript::CallMethod(std::string_view name) {
   return tl::CallFrom(this, name,
-                      {{"ActionStarted", &PlayerAnimaterScript::ActionStarted},
-                       {"ActionCompleted", &PlayerAnimaterScript::ActionCompleted},
-                       {"CutDelay", &PlayerAnimaterScript::CutDelay},
-                       {"Step", &PlayerAnimaterScript::Step}});
+                      {{anim::kActionStarted, &PlayerAnimaterScript::ActionStarted},
+                       {anim::kActionCompleted, &PlayerAnimaterScript::ActionCompleted},
+                       {calls::kCutDelay, &PlayerAnimaterScript::CutDelay},
+                       {anim::kStep, &PlayerAnimaterScript::Step}});
 }
 
 void PlayerAnimaterScript::OnFrame() {
@@ -51,8 +64,8 @@ void PlayerAnimaterScript::OnFrame() {
     return;
   }
   tl::Input* input = GetScene().System<tl::Input>();
-  const bool moving =
-      input && (input->GetAxis("Horizontal") != 0 || input->GetAxis("Vertical") != 0);
+  const bool moving = input && (input->GetAxis(tl::axes::kHorizontal) != 0 ||
+                                input->GetAxis(tl::axes::kVertical) != 0);
   if (moving && !_ActionScript->IsFlyMoodOn) {
     // Component-wise on the reported 0..360 angles: a yaw of 300 comes down through 150.
     const float t = std::clamp(20.0f * GetTime().delta, 0.0f, 1.0f);

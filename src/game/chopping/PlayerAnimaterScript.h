@@ -31,6 +31,9 @@ class PlayerAnimaterScript : public tl::Cloneable<PlayerAnimaterScript> {
   void ActionCompleted();
   void CutDelay();
   void Step();
+  // The one tool model of the land in hand: the saw (the mower in the grass land) while the
+  // saw runs, else the axe or the scythe.
+  void ShowTools(bool sawOn, bool grass);
   bool CallMethod(std::string_view name) override;
   const char* TypeName() const override { return "PlayerAnimaterScript"; }
 };

@@ -8,6 +8,7 @@
 #include "game/chopping/CharacterAction.h"
 #include "game/chopping/PlayerAnimaterScript.h"
 #include "game/core/GameManager.h"
+#include "game/core/SceneTags.h"
 #include "game/core/StoreKeys.h"
 #include "game/ui/SoundManager.h"
 #include "platform/core/Camera.h"
@@ -45,7 +46,7 @@ void Tree::OnFrame() {
 }
 
 void Tree::OnTriggerBegin(const tl::Contact& c) {
-  if (!c.CompareTag("Axe") || !c.other || Object().IsDestroying()) return;
+  if (!c.CompareTag(tags::kAxe) || !c.other || Object().IsDestroying()) return;
   GameManager* gm = GameManager::Instance;
   if (!gm) return;
   if (gm->CutSoundDelayTime > 0.04f) {
@@ -69,7 +70,7 @@ void Tree::OnTriggerBegin(const tl::Contact& c) {
 
 void Tree::OnTriggerLast(const tl::Contact& c) {
   GameManager* gm = GameManager::Instance;
-  if (!gm || !gm->IsElectricSawEnabled || !c.CompareTag("Axe")) return;
+  if (!gm || !gm->IsElectricSawEnabled || !c.CompareTag(tags::kAxe)) return;
   // Already felled in this frame (it goes at the end of it): grinding it again would count it
   // twice.
   if (Object().IsDestroying()) return;
@@ -151,15 +152,16 @@ void Tree::ShowPopUp() {
 void Tree::Fell(FelledBy how) {
   if (Object().IsDestroying()) return;  // one felling per tree, even if two hits land at once
   ShowPopUp();
-  if (how == FelledBy::Contact && PowerIndex != 0) Store().SetInt("LastSpawnBonus", PowerIndex);
+  if (how == FelledBy::Contact && PowerIndex != 0) keys::LastSpawnBonus.Set(PowerIndex);
   if (CharacterAction* a = Action()) a->isGetNewLook = true;
   GrantBonus(*this, how == FelledBy::Taps);
   DestroyTree();
 }
 
 void Tree::DestroyTree() {
-  Store().SetInt(Key, 0);
-  Store().SetInt(_TypeName, SaturatingAdd(Store().GetInt(_TypeName, 0), 1));
+  keys::FelledTree(Key).Set(0);
+  const IntKey stock = keys::TreeStock(_TypeName);
+  stock.Set(SaturatingAdd(stock.Get(), 1));
   if (GameManager* gm = GameManager::Instance) gm->UpdateTreeCounts();
   GetScene().Destroy(&Object());
 }

@@ -5,6 +5,7 @@
 
 #include "game/chopping/Axe.h"
 #include "game/characters/ManScript.h"
+#include "game/core/CallNames.h"
 #include "game/core/StoreKeys.h"
 #include "game/core/StoredRanges.h"
 #include "game/ui/SoundManager.h"
@@ -41,17 +42,17 @@ void GameManager::OnTeardown() {
 
 void GameManager::OnEnable() {
   // First-run wipe: a fresh install, or a store that lost its marker, starts empty.
-  if (Store().HasKey("PlayingFirstTime")) return;
+  if (keys::PlayingFirstTime.Stored()) return;
   tl::Log::Write("clearedPref//mirt");
   Store().DeleteAll();
-  Store().SetInt("PlayingFirstTime", 1);
+  keys::PlayingFirstTime.Set(1);
 }
 
 void GameManager::OnFirstFrame() {
-  CurrentZ = RestoredFloat("CurrentZ", 0, 0, kFarthestZ);
+  CurrentZ = RestoredFloat(keys::CurrentZ, 0, kFarthestZ);
   if (SceneObject* cut = CutSceneObject.Get()) {
-    if (RestoredInt("IsDorthyFollowing", 0, 0, 1) == 0) {
-      Store().SetInt("CutSceneDone", 1);
+    if (RestoredInt(keys::IsDorthyFollowing, 0, 1) == 0) {
+      keys::CutSceneDone.Set(1);
       cut->SetActive(true);
       cut->SetPosition({0, 0, -200});
       if (SceneObject* p = _Player.Get()) p->SetPosition({0, 0, -205});
@@ -75,7 +76,7 @@ void GameManager::StartLater() {
   SetShown(SpinRewardBtn, true);
   SetShown(ElectricSawRewardBtn, true);
   tl::Log::Write("CutSCene");
-  CurrentZ = RestoredFloat("CurrentZ", 0, 0, kFarthestZ);
+  CurrentZ = RestoredFloat(keys::CurrentZ, 0, kFarthestZ);
   RestoreProgress();
 }
 
@@ -93,14 +94,13 @@ void GameManager::RestoreProgress() {
   // Runs at most once per start: at once, or when the cut scene hands over.
   if (restoreDone_) return;
   restoreDone_ = true;
-  tl::Prefs& store = Store();
 
   // Every stored number is checked against what play can produce before it is used.
-  TreeTypeIndex = RestoredInt("TreeTypeIndex", 0, 0, kMostStages);
-  IsInRainbowLand = RestoredInt("IsInRainbowLand", 0, 0, 1) == 1;
-  IsinGrassLand = RestoredInt("IsinGrassLand", 0, 0, 1) == 1;
-  const float playerZ = RestoredFloat("PlayerZ", -5, kLowestZ, kFarthestZ);
-  const float playerX = RestoredFloat("PlayerX", 0, -kWidestX, kWidestX);
+  TreeTypeIndex = RestoredInt(keys::TreeTypeIndex, 0, kMostStages);
+  IsInRainbowLand = RestoredInt(keys::IsInRainbowLand, 0, 1) == 1;
+  IsinGrassLand = RestoredInt(keys::IsinGrassLand, 0, 1) == 1;
+  const float playerZ = RestoredFloat(keys::PlayerZ, kLowestZ, kFarthestZ);
+  const float playerX = RestoredFloat(keys::PlayerX, -kWidestX, kWidestX);
 
   const float caveY = CaveEntrance.Live() ? CaveEntrance->Position().y : 0.0f;
   const float gateZ = playerZ + 5000;
@@ -115,12 +115,12 @@ void GameManager::RestoreProgress() {
     TypesSpawned = 10;
     if (SceneObject* g = GrassGate2.Get()) g->SetPosition({0, caveY, gateZ});
   } else {
-    const int t = RestoredInt("TypesSpawned", 0, 0, 3);
+    const int t = RestoredInt(keys::TypesSpawned, 0, 3);
     TypesSpawned = t < 3 ? t : 0;
   }
 
   SoundManager* sound = SoundManager::Instance;
-  if (RestoredInt("IsMagicForestEntered", 0, 0, 1) == 1) {
+  if (RestoredInt(keys::IsMagicForestEntered, 0, 1) == 1) {
     if (sound) sound->PlayMusic(sound->BGMRainbow);
     SetShown(SpinRewardBtn, true);
     SetShown(CoinRewardBtn, false);
@@ -130,8 +130,8 @@ void GameManager::RestoreProgress() {
   }
 
   // Levels start at 1 and stop where the next price would overflow a 32-bit balance.
-  const int axeLevel = RestoredInt("AxeDamageLevel", 1, 1, kHighestToolLevel);
-  const int scytheLevel = RestoredInt("ScytheDamageLevel", 1, 1, kHighestToolLevel);
+  const int axeLevel = RestoredInt(keys::AxeDamageLevel, 1, kHighestToolLevel);
+  const int scytheLevel = RestoredInt(keys::ScytheDamageLevel, 1, kHighestToolLevel);
   if (AxeTrans) AxeDefaultScale = AxeTrans->LocalScale();
   ApplyToolScale(AxeTrans, AxeDefaultScale, axeLevel);
   if (ScytheTrans) ScytheDefaultScale = ScytheTrans->LocalScale();
@@ -139,7 +139,7 @@ void GameManager::RestoreProgress() {
 
   if (SceneObject* p = _Player.Get()) p->SetPosition({playerX, 0, playerZ});
 
-  if (store.GetInt("IsDorthyFollowing", 0) == 1) {
+  if (keys::IsDorthyFollowing.Get() == 1) {
     if (SceneObject* d = _DorthyCharecter.Get()) {
       if (auto* man = d->Get<ManScript>()) man->SetEnabled(true);
       d->DetachFromParent();
@@ -148,10 +148,11 @@ void GameManager::RestoreProgress() {
   }
 
   // Balance and stock are counts: never below 0.
-  RestoredInt("TotalCoins", 0, 0, std::numeric_limits<int>::max());
-  for (const TreeType& t : TreeTypes) RestoredInt(t._Color, 0, 0, std::numeric_limits<int>::max());
+  RestoredInt(keys::TotalCoins, 0, std::numeric_limits<int>::max());
+  for (const TreeType& t : TreeTypes)
+    RestoredInt(keys::TreeStock(t._Color), 0, std::numeric_limits<int>::max());
   UpdateTreeCounts();
-  if (CoinsText) CoinsText->SetText(FormatCash(store.GetInt("TotalCoins", 0)));
+  if (CoinsText) CoinsText->SetText(FormatCash(keys::TotalCoins.Get()));
 
   // Damage is level × 100, computed wide so a huge stored level cannot overflow.
   if (_AxeScript) {
@@ -166,8 +167,7 @@ void GameManager::RestoreProgress() {
 }
 
 bool GameManager::CurrentToolAtTopLevel() const {
-  const char* key = IsinGrassLand ? "ScytheDamageLevel" : "AxeDamageLevel";
-  return Store().GetInt(key, 1) >= kHighestToolLevel;
+  return keys::ToolLevel(IsinGrassLand).Get() >= kHighestToolLevel;
 }
 
 int GameManager::CurrentToolPrice() const {
@@ -178,14 +178,14 @@ void GameManager::UpdateUpgradeButton() {
   const int p = CurrentToolPrice();
   if (UpgradeAxeRequiredCoinsText) UpgradeAxeRequiredCoinsText->SetText(FormatCash(p));
   if (AxeUpgradeBtn) {
-    const bool affordable = Store().GetInt("TotalCoins", 0) >= p && !CurrentToolAtTopLevel();
+    const bool affordable = keys::TotalCoins.Get() >= p && !CurrentToolAtTopLevel();
     tl::Input* input = GetScene().System<tl::Input>();
     if (input) input->SetButtonBindingEnabled(AxeUpgradeBtn->buttonName, affordable);
   }
 }
 
 bool GameManager::CallMethod(std::string_view name) {
-  return tl::CallFrom(this, name, {{"UpdateTreeCounts", &GameManager::UpdateTreeCounts}});
+  return tl::CallFrom(this, name, {{calls::kUpdateTreeCounts, &GameManager::UpdateTreeCounts}});
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "game/characters/CameraController.h"
 #include "game/core/GameManager.h"
 #include "game/core/StoreKeys.h"
+#include "game/ui/ButtonNames.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -34,20 +35,20 @@ void GameManager::ReadNamedButtons() {
   tl::Input* input = GetScene().System<tl::Input>();
   if (!input) return;
   auto pressed = [&](const char* name) { return input->GetButtonDown(name); };
-  if (pressed("Setting")) DoPause();
-  if (pressed("CloseSetting")) UnPause();
-  if (pressed("Music")) MusicToggleClicked();
-  if (pressed("FX")) FXSoundToggleClicked();
-  if (pressed("Sell")) SellTrees();
-  if (pressed("Upgrade")) UpgradeAxe();
-  if (pressed("OnUpgradePop")) SetShown(AxeUpgradePop, true);
-  if (pressed("PopClose")) SetShown(AxeUpgradePop, false);
+  if (pressed(buttons::kSetting)) DoPause();
+  if (pressed(buttons::kCloseSetting)) UnPause();
+  if (pressed(buttons::kMusic)) MusicToggleClicked();
+  if (pressed(buttons::kFX)) FXSoundToggleClicked();
+  if (pressed(buttons::kSell)) SellTrees();
+  if (pressed(buttons::kUpgrade)) UpgradeAxe();
+  if (pressed(buttons::kOnUpgradePop)) SetShown(AxeUpgradePop, true);
+  if (pressed(buttons::kPopClose)) SetShown(AxeUpgradePop, false);
   AdManager* ads = AdManager::Instance;
   const struct {
     const char* button;
     int reward;
-  } rewards[] = {{"CoinsRewarded", 10}, {"ElectricRewarded", 11}, {"SpinRewarded", 12},
-                 {"AwakeRewarded", 9}};
+  } rewards[] = {{buttons::kCoinsRewarded, 10}, {buttons::kElectricRewarded, 11}, {buttons::kSpinRewarded, 12},
+                 {buttons::kAwakeRewarded, 9}};
   for (const auto& r : rewards) {
     if (!pressed(r.button)) continue;
     // A running saw refuses a second one: its video would be watched for nothing.
@@ -90,12 +91,12 @@ void GameManager::OnFrame() {
   SetShown(ElectricSawRewardBtn, !IsElectricSawEnabled);  // the saw's video is not offered
   UpdateUpgradeButton();                                                        // 11
   if (!fly && player) {                                                         // 12
-    Store().SetFloat("PlayerX", player->Position().x);
-    Store().SetFloat("PlayerZ", player->Position().z);
+    keys::PlayerX.Set(player->Position().x);
+    keys::PlayerZ.Set(player->Position().z);
   }
   if (pz > CurrentZ - 40 && !IsinGrassLand && !IsInRainbowLand) {              // 13
-    Store().SetInt("TreeTypeIndex", TreeTypeIndex);
-    Store().SetFloat("CurrentZ", CurrentZ);
+    keys::TreeTypeIndex.Set(TreeTypeIndex);
+    keys::CurrentZ.Set(CurrentZ);
   }
   TapToChop();                                                                  // 14
   LastPowerUpSpawnedTime += dt;                                                 // 15
@@ -103,7 +104,7 @@ void GameManager::OnFrame() {
 
 void GameManager::SpawnStep() {
   if (TypesSpawned < 4) {
-    Store().SetInt("TypesSpawned", TypesSpawned);
+    keys::TypesSpawned.Set(TypesSpawned);
     TypesSpawned += 1;
     StartRoutine(TreeTypeIndex < 5 ? StartSpawning() : StartSpawning2());
     return;
@@ -147,12 +148,7 @@ void GameManager::SpawnStep() {
 
 void GameManager::ShowTools() {
   PlayerAnimaterScript* p = PlayerAnimaterScript::Instance;
-  if (!p) return;
-  const bool saw = IsElectricSawEnabled, grass = IsinGrassLand;
-  SetShown(p->GrassMover, saw && grass);
-  SetShown(p->Axe, !saw && !grass);
-  SetShown(p->Scythe, !saw && grass);
-  SetShown(p->ChainSaw, saw && !grass);
+  if (p) p->ShowTools(IsElectricSawEnabled, IsinGrassLand);
 }
 
 void GameManager::TapToChop() {

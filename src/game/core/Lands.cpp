@@ -23,28 +23,27 @@ void GameManager::LandDetection() {
   const float c = CaveEntrance.Live() ? CaveEntrance->Position().z : 0.0f;
   const float r = RainbowGate2.Live() ? RainbowGate2->Position().z : 0.0f;
   const float g = GrassGate2.Live() ? GrassGate2->Position().z : 0.0f;
-  tl::Prefs& store = Store();
 
   if (c < p && p < r) {
     IsInRainbowLand = true;
-    store.SetInt("IsInRainbowLand", 1);
-    store.SetInt("IsinGrassLand", 0);
+    keys::IsInRainbowLand.Set(1);
+    keys::IsinGrassLand.Set(0);
   } else if (p < c || p > r) {
     IsInRainbowLand = false;
-    store.SetInt("IsInRainbowLand", 0);
+    keys::IsInRainbowLand.Set(0);
   }
 
   if (c < p && p < g) {
     IsinGrassLand = true;
-    store.SetInt("IsInRainbowLand", 0);
-    store.SetInt("IsinGrassLand", 1);
+    keys::IsInRainbowLand.Set(0);
+    keys::IsinGrassLand.Set(1);
   } else if (p < c || p > g) {
     IsinGrassLand = false;
-    store.SetInt("IsinGrassLand", 0);
+    keys::IsinGrassLand.Set(0);
   }
 
-  if (store.GetInt("IsMagicForestEntered", 0) == 0 && p > c + 20 && p < r) {
-    store.SetInt("IsMagicForestEntered", 1);
+  if (keys::IsMagicForestEntered.Get() == 0 && p > c + 20 && p < r) {
+    keys::IsMagicForestEntered.Set(1);
     if (SoundManager* sound = SoundManager::Instance) sound->PlayMusic(sound->BGMRainbow);
   }
 }

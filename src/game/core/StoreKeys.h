@@ -1,10 +1,7 @@
 #pragma once
-#include "platform/prefs/Prefs.h"
+#include "game/core/StoreSchema.h"
 
 namespace game {
-
-// The game's access to the preferences store: the active store of the run.
-inline tl::Prefs& Store() { return tl::Prefs::Active(); }
 
 // Coin additions saturate at the largest 32-bit integer instead of wrapping negative.
 inline int SaturatingAdd(int a, int b) {
@@ -16,8 +13,8 @@ inline int SaturatingAdd(int a, int b) {
 
 // Reads "TotalCoins", adds `amount` (saturating) and writes it back; returns the new balance.
 inline int AddCoins(int amount) {
-  const int total = SaturatingAdd(Store().GetInt("TotalCoins", 0), amount);
-  Store().SetInt("TotalCoins", total);
+  const int total = SaturatingAdd(keys::TotalCoins.Get(), amount);
+  keys::TotalCoins.Set(total);
   return total;
 }
 

@@ -7,20 +7,22 @@
 
 namespace game {
 
-int RestoredInt(const std::string& key, int def, int lo, int hi) {
-  const int v = Store().GetInt(key, def);
+int RestoredInt(const IntKey& key, int lo, int hi) {
+  const int v = key.Get();
   if (v >= lo && v <= hi) return v;
-  tl::Log::Error(fmt::format("stored {} {} is outside {} to {}; taken as {}", key, v, lo, hi, def));
-  Store().SetInt(key, def);
-  return def;
+  tl::Log::Error(fmt::format("stored {} {} is outside {} to {}; taken as {}", key.name, v, lo, hi,
+                             key.def));
+  key.Set(key.def);
+  return key.def;
 }
 
-float RestoredFloat(const std::string& key, float def, float lo, float hi) {
-  const float v = Store().GetFloat(key, def);
+float RestoredFloat(const FloatKey& key, float lo, float hi) {
+  const float v = key.Get();
   if (v >= lo && v <= hi) return v;  // false for NaN
-  tl::Log::Error(fmt::format("stored {} {} is outside {} to {}; taken as {}", key, v, lo, hi, def));
-  Store().SetFloat(key, def);
-  return def;
+  tl::Log::Error(fmt::format("stored {} {} is outside {} to {}; taken as {}", key.name, v, lo, hi,
+                             key.def));
+  key.Set(key.def);
+  return key.def;
 }
 
 }  // namespace game

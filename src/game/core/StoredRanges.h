@@ -1,5 +1,5 @@
 #pragma once
-#include <string>
+#include "game/core/StoreSchema.h"
 
 namespace game {
 
@@ -14,8 +14,8 @@ inline constexpr float kWidestX = 10.0f;
 
 // Reads a stored number for the restore. A value outside [lo, hi] (NaN and infinities
 // included) cannot come from play: it is logged, replaced in the store by the default so that
-// every later reader agrees, and the default is returned. Absent keys read as the default.
-int RestoredInt(const std::string& key, int def, int lo, int hi);
-float RestoredFloat(const std::string& key, float def, float lo, float hi);
+// every later reader agrees, and the key's default is returned. Absent keys read as the default.
+int RestoredInt(const IntKey& key, int lo, int hi);
+float RestoredFloat(const FloatKey& key, float lo, float hi);
 
 }  // namespace game

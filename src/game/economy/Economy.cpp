@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "game/chopping/Axe.h"
+#include "game/core/CallNames.h"
 #include "game/core/GameManager.h"
 #include "game/core/StoreKeys.h"
 #include "game/economy/CashFormat.h"
@@ -59,7 +60,7 @@ std::string GameManager::FormatCash(int num) {
 
 void GameManager::UpdateTreeCounts() {
   for (TreeType& t : TreeTypes) {
-    t._Count = Store().GetInt(t._Color, 0);
+    t._Count = keys::TreeStock(t._Color).Get();
     if (t.CountText) {
       t.CountText->SetText(std::to_string(t._Count));
       if (SceneObject* frame = t.CountText->Object().Parent()) frame->SetActive(t._Count >= 1);
@@ -77,7 +78,7 @@ void GameManager::SellTrees() {
     const long long wide = static_cast<long long>(t._Count) * t._Cost;
     const int amount = wide > 2147483647LL ? 2147483647 : static_cast<int>(wide < 0 ? 0 : wide);
     AddCoins(amount);
-    Store().SetInt(t._Color, 0);
+    keys::TreeStock(t._Color).Set(0);
     t._Count = 0;
     if (amount < 1) continue;
     sold = true;
@@ -101,29 +102,29 @@ void GameManager::SellTrees() {
     }
   }
   if (sold) SoundManager::PlayEffect(&SoundManager::sellClip);
-  Invoke("UpdateTreeCounts", 1.0f);
-  if (CoinsText) CoinsText->SetText(FormatCash(Store().GetInt("TotalCoins", 0)));
+  Invoke(calls::kUpdateTreeCounts, 1.0f);
+  if (CoinsText) CoinsText->SetText(FormatCash(keys::TotalCoins.Get()));
 }
 
 void GameManager::UpgradeAxe() {
   const bool scythe = IsinGrassLand;
   int& price = scythe ? UpgradeScytheRequiredCoins : UpgradeAxeRequiredCoins;
-  const char* levelKey = scythe ? "ScytheDamageLevel" : "AxeDamageLevel";
+  const IntKey& levelKey = keys::ToolLevel(scythe);
   // Refused with no change at all when the balance does not cover the price, or at the
   // highest level (the next price would not fit a 32-bit integer).
-  if (Store().GetInt("TotalCoins", 0) < price || CurrentToolAtTopLevel()) return;
+  if (keys::TotalCoins.Get() < price || CurrentToolAtTopLevel()) return;
 
-  Store().SetInt("TotalCoins", Store().GetInt("TotalCoins", 0) - price);
-  if (CoinsText) CoinsText->SetText(FormatCash(Store().GetInt("TotalCoins", 0)));
-  int stored = Store().GetInt(levelKey, 1);
+  keys::TotalCoins.Set(keys::TotalCoins.Get() - price);
+  if (CoinsText) CoinsText->SetText(FormatCash(keys::TotalCoins.Get()));
+  int stored = levelKey.Get();
   if (stored < 1) {
     // A damaged save: levels start at 1, and a level below it would give negative damage.
-    tl::Log::Error(std::string("stored ") + levelKey + " " + std::to_string(stored) +
+    tl::Log::Error("stored " + std::string(levelKey.name) + " " + std::to_string(stored) +
                    " is below 1; taken as 1");
     stored = 1;
   }
   const int level = stored + 1;
-  Store().SetInt(levelKey, level);
+  levelKey.Set(level);
   if (_AxeScript) {
     const float damage = static_cast<float>(static_cast<long long>(level) * 100);
     (scythe ? _AxeScript->ScytheDamage : _AxeScript->AxeDamage) = damage;

@@ -1,13 +1,9 @@
 #include "game/ui/ElectricIconSelector.h"
 
-#include "game/core/GameManager.h"
+#include "game/ui/InGrassLand.h"
 #include "platform/core/SceneObject.h"
 
 namespace game {
-
-namespace {
-bool InGrassLand() { return GameManager::Instance && GameManager::Instance->IsinGrassLand; }
-}  // namespace
 
 void ElectricIconSelector::OnFirstFrame() {
   _icon = Object().Get<tl::UiImage>();

@@ -1,13 +1,9 @@
 #include "game/ui/TextSelector.h"
 
-#include "game/core/GameManager.h"
+#include "game/ui/InGrassLand.h"
 #include "platform/core/SceneObject.h"
 
 namespace game {
-
-namespace {
-bool InGrassLand() { return GameManager::Instance && GameManager::Instance->IsinGrassLand; }
-}  // namespace
 
 // The panel opens in the middle of a frame and is drawn before this behaviour's first frame
 // step: without this its first frame would show the title it had when it closed.

@@ -1,12 +1,13 @@
 #include "game/world/Mountain.h"
 
 #include "game/chopping/PlayerAnimaterScript.h"
+#include "game/core/CallNames.h"
 #include "game/core/GameManager.h"
 #include "platform/core/SceneObject.h"
 
 namespace game {
 
-void Mountain::OnFirstFrame() { Invoke("SetPos", 0.1f); }
+void Mountain::OnFirstFrame() { Invoke(calls::kSetPos, 0.1f); }
 
 void Mountain::SetPos() {
   static constexpr float kOffsets[5] = {0, 20, 40, -20, -40};
@@ -27,7 +28,7 @@ void Mountain::OnFrame() {
 }
 
 bool Mountain::CallMethod(std::string_view name) {
-  return tl::CallFrom(this, name, {{"SetPos", &Mountain::SetPos}});
+  return tl::CallFrom(this, name, {{calls::kSetPos, &Mountain::SetPos}});
 }
 
 }  // namespace game

@@ -43,10 +43,10 @@ tl::Routine StageBuilder::ForestStage(GameManager& gm, bool randomStage) {
       std::string key;
       if (randomStage) {
         if (rng.Range(0, 100) >= 70) continue;
-        key = "R";
+        key = keys::kRandomStageTreeName;
       } else {
-        key = type._Color + std::to_string(r) + std::to_string(c);
-        if (Store().HasKey(key)) continue;  // felled before
+        key = keys::FelledTreeName(type._Color, r, c);
+        if (keys::FelledTree(key).Stored()) continue;  // felled before
       }
       if (!(rowZ > PlayerObjectZ() - 30)) continue;  // rows far behind are not rebuilt
       OfferBonus(gm, SpawnTree(gm, type, x, rowZ, key), randomStage || (r >= 8 && c == b));

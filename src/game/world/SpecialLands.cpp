@@ -46,7 +46,7 @@ tl::Routine StageBuilder::SpecialLand(GameManager& gm, bool rainbow) {
     for (int r = 0;; ++r) {
       if (gm.SkipRestOfStage) {
         gm.SkipRestOfStage = false;
-        MovePlayerTo(gm, Store().GetFloat("PlayerZ", -5) + 40);
+        MovePlayerTo(gm, keys::PlayerZ.Get() + 40);
         break;
       }
       if (r >= type._rowCount) break;
@@ -57,7 +57,7 @@ tl::Routine StageBuilder::SpecialLand(GameManager& gm, bool rainbow) {
       for (int j = 0; j < slots; ++j, x += dx) {
         if (rainbow && r % 2 == 1 && j % m != 0) continue;
         if (!(rowZ > PlayerObjectZ() - 30)) continue;
-        const std::string key = type._Color + std::to_string(r) + std::to_string(j);
+        const std::string key = keys::FelledTreeName(type._Color, r, j);
         OfferBonus(gm, SpawnTree(gm, type, x, rowZ, key), j == 2 * b);
         spawned = true;
       }
@@ -67,7 +67,7 @@ tl::Routine StageBuilder::SpecialLand(GameManager& gm, bool rainbow) {
     gm.ArmInterstitialMark(rowZ);
   }
   gm.IsSpawningTrees = false;
-  if (rainbow && Store().GetInt("IsDorthyFollowing", 0) == 0)
+  if (rainbow && keys::IsDorthyFollowing.Get() == 0)
     if (SceneObject* d = gm.Dorthy.Get()) {
       const glm::vec3 dp = d->Position();
       d->SetPosition({dp.x, dp.y, rowZ - 20});

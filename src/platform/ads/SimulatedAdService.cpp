@@ -159,33 +159,35 @@ void SimulatedAdService::Deliver(AdDelivery& d) {
   }
 }
 
-void SimulatedAdService::DeliverInterstitial(const std::shared_ptr<InterstitialAd>& ad,
-                                             const AdDelivery& d) {
+namespace {
+
+// The events every kind of ad has; false for an event of one kind only.
+template <class Self>
+bool RaiseShared(Self& ad, const AdDelivery& d) {
   const AdEventArgs none;
   switch (d.event) {
-    case AdEvent::Loaded: ad->OnLoaded.Raise(*ad, none); break;
-    case AdEvent::FailedToLoad: ad->OnFailedToLoad.Raise(*ad, AdError{d.message}); break;
-    case AdEvent::Opening: ad->OnOpening.Raise(*ad, none); break;
-    case AdEvent::Closed: ad->OnClosed.Raise(*ad, none); break;
-    case AdEvent::LeavingApplication: ad->OnLeavingApplication.Raise(*ad, none); break;
-    default: break;  // not events of an interstitial
+    case AdEvent::Loaded: ad.OnLoaded.Raise(ad, none); return true;
+    case AdEvent::FailedToLoad: ad.OnFailedToLoad.Raise(ad, AdError{d.message}); return true;
+    case AdEvent::Opening: ad.OnOpening.Raise(ad, none); return true;
+    case AdEvent::Closed: ad.OnClosed.Raise(ad, none); return true;
+    default: return false;
   }
+}
+
+}  // namespace
+
+void SimulatedAdService::DeliverInterstitial(const std::shared_ptr<InterstitialAd>& ad,
+                                             const AdDelivery& d) {
+  if (RaiseShared(*ad, d)) return;
+  if (d.event == AdEvent::LeavingApplication) ad->OnLeavingApplication.Raise(*ad, AdEventArgs{});
 }
 
 void SimulatedAdService::DeliverRewarded(const std::shared_ptr<RewardedAd>& ad,
                                          const AdDelivery& d) {
-  const AdEventArgs none;
-  switch (d.event) {
-    case AdEvent::Loaded: ad->OnLoaded.Raise(*ad, none); break;
-    case AdEvent::FailedToLoad: ad->OnFailedToLoad.Raise(*ad, AdError{d.message}); break;
-    case AdEvent::Opening: ad->OnOpening.Raise(*ad, none); break;
-    case AdEvent::FailedToShow: ad->OnFailedToShow.Raise(*ad, AdError{d.message}); break;
-    case AdEvent::UserEarnedReward:
-      ad->OnUserEarnedReward.Raise(*ad, Reward{settings_.rewardType, settings_.rewardAmount});
-      break;
-    case AdEvent::Closed: ad->OnClosed.Raise(*ad, none); break;
-    default: break;
-  }
+  if (RaiseShared(*ad, d)) return;
+  if (d.event == AdEvent::FailedToShow) ad->OnFailedToShow.Raise(*ad, AdError{d.message});
+  if (d.event == AdEvent::UserEarnedReward)
+    ad->OnUserEarnedReward.Raise(*ad, Reward{settings_.rewardType, settings_.rewardAmount});
 }
 
 void SimulatedAdService::Forget() {

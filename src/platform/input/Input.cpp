@@ -7,6 +7,7 @@
 #include <GLFW/glfw3.h>
 
 #include "platform/core/Log.h"
+#include "platform/input/AxisNames.h"
 #include "platform/input/HudOrder.h"
 #include "platform/input/OnScreenButton.h"
 #include "platform/input/OnScreenStick.h"
@@ -406,11 +407,11 @@ void Input::CollectAxes() {
   const float left = std::max(key(GLFW_KEY_A), key(GLFW_KEY_LEFT));
   const float up = std::max(key(GLFW_KEY_W), key(GLFW_KEY_UP));
   const float down = std::max(key(GLFW_KEY_S), key(GLFW_KEY_DOWN));
-  Offer("Horizontal", right - left);
-  Offer("Vertical", up - down);
+  Offer(axes::kHorizontal, right - left);
+  Offer(axes::kVertical, up - down);
 
-  Offer("Horizontal", gamepad_.x);
-  Offer("Vertical", gamepad_.y);
+  Offer(axes::kHorizontal, gamepad_.x);
+  Offer(axes::kVertical, gamepad_.y);
 
   for (const auto& r : sticks_) {
     const OnScreenStick* s = r.Get();

@@ -3,6 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/ObjectRef.h"
+#include "platform/input/AxisNames.h"
 
 namespace tl {
 
@@ -15,8 +16,8 @@ class MotionFeeder : public Cloneable<MotionFeeder> {
  public:
   Ref<Animator> animator;     // unset: the Animator on this object
   Ref<TwinStickMotor> motor;  // unset: the TwinStickMotor on this object
-  std::string verticalFloat = "Vertical";
-  std::string horizontalFloat = "Horizontal";
+  std::string verticalFloat = axes::kVertical;
+  std::string horizontalFloat = axes::kHorizontal;
   std::string speedFloat = "Speed";
 
   void OnFrame() override;

@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/input/AxisNames.h"
 
 namespace tl {
 
@@ -12,8 +13,8 @@ namespace tl {
 // to length 1, feeds the two named axes. Lifting the finger returns it to the centre.
 class OnScreenStick : public Cloneable<OnScreenStick> {
  public:
-  std::string horizontalAxis = "Horizontal";
-  std::string verticalAxis = "Vertical";
+  std::string horizontalAxis = axes::kHorizontal;
+  std::string verticalAxis = axes::kVertical;
   float radius = 90;  // pixels of knob travel for a full push
 
   glm::vec2 KnobOffset() const { return Value() * Radius(); }  // pixels, for drawing

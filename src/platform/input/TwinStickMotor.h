@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/ObjectRef.h"
+#include "platform/input/AxisNames.h"
 
 namespace tl {
 
@@ -15,8 +16,8 @@ namespace tl {
 // the CharacterController on the object, else its RigidBody, else the transform.
 class TwinStickMotor : public Cloneable<TwinStickMotor> {
  public:
-  std::string moveHorizontalAxis = "Horizontal";  // empty reads as 0
-  std::string moveVerticalAxis = "Vertical";
+  std::string moveHorizontalAxis = axes::kHorizontal;  // empty reads as 0
+  std::string moveVerticalAxis = axes::kVertical;
   std::string aimHorizontalAxis = "Horizontal2";
   std::string aimVerticalAxis = "Vertical2";
   ObjectRef cameraTransform;  // sticks are read against its right/forward; unset: world axes

@@ -41,7 +41,7 @@ void HudPass::Draw(Scene& scene, SpriteBatch& batch, RenderStats& stats) {
   uint64_t labelKey = uint64_t{1} << 63;  // labels by their place in the pass; texts by id
   for (const GuiLabel& label : Gui::Labels()) {
     DrawText(labelKey++, font, label.text, static_cast<float>(label.style.fontSize), label.ScreenRect(screen.y),
-             static_cast<int>(label.style.TextAlignment()), label.style.color, glm::vec4(0), 0, batch);
+             label.style.TextAlignment(), label.style.color, glm::vec4(0), 0, batch);
   }
 
   texts_.EndFrame();
@@ -83,7 +83,7 @@ void HudPass::DrawTree(const SceneObject& object, float parentAlpha, SpriteBatch
         color.a *= alpha;
         outline.a *= alpha;
         DrawText(text->Id(), font, text->Text(), text->fontSize * scale, rect->ScreenRect(),
-                 static_cast<int>(text->align), color, outline, text->outlineWidth * scale, batch);
+                 text->align, color, outline, text->outlineWidth * scale, batch);
       }
     }
   }
@@ -92,11 +92,11 @@ void HudPass::DrawTree(const SceneObject& object, float parentAlpha, SpriteBatch
 }
 
 void HudPass::DrawText(uint64_t key, const Font& font, const std::string& text, float pixelSize,
-                       const glm::vec4& rect, int align, const glm::vec4& color,
+                       const glm::vec4& rect, TextAlign align, const glm::vec4& color,
                        const glm::vec4& outline, float outlineWidth, SpriteBatch& batch) {
   if (text.empty() || pixelSize <= 0) return;
   const std::vector<GlyphQuad>& glyphs =
-      texts_.Get(key, font, text, pixelSize, rect, static_cast<TextAlign>(align));
+      texts_.Get(key, font, text, pixelSize, rect, align);
   if (glyphs.empty()) return;
   const GLuint tex = fonts_.Get(font);
   auto emit = [&](glm::vec2 offset, const glm::vec4& c) {

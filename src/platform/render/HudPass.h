@@ -27,8 +27,8 @@ class HudPass {
   void DrawTree(const SceneObject& object, float parentAlpha, SpriteBatch& batch);
   // `key` names the text from frame to frame, so its layout is reused while it stays the same.
   void DrawText(uint64_t key, const Font& font, const std::string& text, float pixelSize,
-                const glm::vec4& rect, int align, const glm::vec4& color, const glm::vec4& outline,
-                float outlineWidth, SpriteBatch& batch);
+                const glm::vec4& rect, TextAlign align, const glm::vec4& color,
+                const glm::vec4& outline, float outlineWidth, SpriteBatch& batch);
 
   FontTextures fonts_;
   TextLayoutCache texts_;

@@ -7,23 +7,23 @@ namespace tl {
 
 // Look of an immediate-mode label.
 struct TextStyle {
-  enum Anchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
-  };
+  // The label's placement is the text layout's own; the short spellings keep
+  // `TextStyle::LowerLeft` reading as it does at the call sites.
+  using Anchor = TextAlign;
+  static constexpr Anchor UpperLeft = TextAlign::UpperLeft;
+  static constexpr Anchor UpperCenter = TextAlign::UpperCenter;
+  static constexpr Anchor UpperRight = TextAlign::UpperRight;
+  static constexpr Anchor MiddleLeft = TextAlign::MiddleLeft;
+  static constexpr Anchor MiddleCenter = TextAlign::MiddleCenter;
+  static constexpr Anchor MiddleRight = TextAlign::MiddleRight;
+  static constexpr Anchor LowerLeft = TextAlign::LowerLeft;
+  static constexpr Anchor LowerCenter = TextAlign::LowerCenter;
+  static constexpr Anchor LowerRight = TextAlign::LowerRight;
   Anchor alignment = UpperLeft;
   int fontSize = 16;  // pixels
   glm::vec4 color{1, 1, 1, 1};
 
-  // The same placement for the text layout (both enums list the nine spots in one order).
-  TextAlign TextAlignment() const { return static_cast<TextAlign>(alignment); }
+  TextAlign TextAlignment() const { return alignment; }
 };
 
 }  // namespace tl
