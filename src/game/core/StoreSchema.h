@@ -71,6 +71,8 @@ inline constexpr const IntKey& ToolLevel(bool scythe) {
 // Keys made at run time.
 // The held stock of a tree type, under the type's colour name.
 inline IntKey TreeStock(const std::string& color) { return {color, 0}; }
+// A key holds a view of its name: a temporary name would be gone before the key is used.
+IntKey TreeStock(std::string&&) = delete;
 // A felled tree of a planted stage is marked so it is not planted again on restore:
 // "<colour><row><column>", value 0, only its presence counts.
 inline std::string FelledTreeName(const std::string& color, int row, int column) {
@@ -79,6 +81,7 @@ inline std::string FelledTreeName(const std::string& color, int row, int column)
 // The trees of a random stage are never replanted; they all share this one marker.
 inline constexpr std::string_view kRandomStageTreeName = "R";
 inline IntKey FelledTree(const std::string& name) { return {name, 0}; }
+IntKey FelledTree(std::string&&) = delete;
 
 }  // namespace keys
 }  // namespace game
