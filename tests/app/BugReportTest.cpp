@@ -22,12 +22,12 @@
 #include "Headless.h"
 #include "Playback.h"
 #include "StateDump.h"
-#include "app/TempDir.h"
+#include "support/TempDir.h"
 #include "platform/core/Log.h"
 
 namespace {
 
-using apptest::TempDir;
+using testsupport::TempDir;
 using nlohmann::json;
 
 constexpr uint64_t kSeed = 13;

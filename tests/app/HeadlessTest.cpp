@@ -8,14 +8,14 @@
 #include <nlohmann/json.hpp>
 
 #include "Headless.h"
-#include "app/TempDir.h"
+#include "support/TempDir.h"
 #include "game/core/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 
 namespace {
 
-using apptest::TempDir;
+using testsupport::TempDir;
 using nlohmann::json;
 
 Options Headless(const TempDir& dir, long frames) {

@@ -10,13 +10,13 @@
 
 #include "Headless.h"
 #include "Script.h"
-#include "app/TempDir.h"
+#include "support/TempDir.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 
 namespace {
 
-using apptest::TempDir;
+using testsupport::TempDir;
 using nlohmann::json;
 namespace fs = std::filesystem;
 

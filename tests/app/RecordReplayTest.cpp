@@ -16,13 +16,13 @@
 #include "RecordedLines.h"
 #include "Script.h"
 #include "Version.h"
-#include "app/TempDir.h"
+#include "support/TempDir.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 
 namespace {
 
-using apptest::TempDir;
+using testsupport::TempDir;
 using nlohmann::json;
 
 int RunQuiet(const Options& o) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-using looptest::RealGame;
+using testsupport::RealGame;
 
 constexpr float kLandStart = 500;  // where the fourth forest stage ended before the cave
 constexpr float kLane = 6.5f;      // between the outermost trees and the wall: nothing in the way
