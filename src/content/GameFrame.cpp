@@ -28,7 +28,7 @@ void GameFrame::Step(float dt) {
   if (bot_) bot_->Feed(scene_, input_);
   input_.BeginFrame();
   scene_.Step(dt);
-  FollowAdvertisement();
+  if (adsStopTheGame_) FollowAdvertisement();
   if (store_) store_->EndFrame();
   if (checker_) checker_->Check(scene_);
 }

@@ -35,6 +35,9 @@ class GameFrame {
   void SetStore(tl::Prefs* store) { store_ = store; }
   void SetBot(game::Autoplayer* bot) { bot_ = bot; }
   void SetChecker(game::InvariantChecker* checker) { checker_ = checker; }
+  // On by default; off, an advertisement plays while the game runs on (tests that time a
+  // walk past a distance mark).
+  void SetAdsStopTheGame(bool on) { adsStopTheGame_ = on; }
 
   // The scene's creation and enabling steps (the first-run wipe with its marker), saved as
   // one frame.
@@ -53,6 +56,7 @@ class GameFrame {
   tl::Prefs* store_ = nullptr;
   game::Autoplayer* bot_ = nullptr;
   game::InvariantChecker* checker_ = nullptr;
+  bool adsStopTheGame_ = true;
   bool adShowing_ = false;
   bool adWasVideo_ = false;
   float scaleBeforeAd_ = 1;

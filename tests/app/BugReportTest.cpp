@@ -21,6 +21,7 @@
 #include "GameSession.h"
 #include "Headless.h"
 #include "Playback.h"
+#include "app/HeadlessRun.h"
 #include "StateDump.h"
 #include "support/TempDir.h"
 #include "support/Files.h"
@@ -37,14 +38,8 @@ constexpr uint64_t kSeed = 13;
 constexpr long kFailAt = 200;
 
 Options BotOptions(const TempDir& dir) {
-  Options o;
-  o.headless = true;
-  o.autoplay = true;
-  o.seed = kSeed;
-  o.autoplaySeed = kSeed;
+  Options o = apptest::BotOptions(dir, kSeed, 1000);
   o.checkInvariants = true;
-  o.frames = 1000;
-  o.saveDir = dir / "save";
   return o;
 }
 

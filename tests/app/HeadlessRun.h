@@ -1,5 +1,6 @@
 #pragma once
 // The headless runner as the app tests start it.
+#include <cstdint>
 #include <string>
 
 #include "Headless.h"
@@ -15,6 +16,18 @@ inline Options HeadlessOptions(const testsupport::TempDir& dir, long frames) {
   o.headless = true;
   o.frames = frames;
   o.saveDir = dir / "save";
+  return o;
+}
+
+// The built-in player for `frames` frames, on one seed for the game and the player, saving
+// in the folder's `save`.
+inline Options BotOptions(const testsupport::TempDir& dir, uint64_t seed, long frames,
+                          const std::string& save = "save") {
+  Options o = HeadlessOptions(dir, frames);
+  o.autoplay = true;
+  o.seed = seed;
+  o.autoplaySeed = seed;
+  o.saveDir = dir / save;
   return o;
 }
 

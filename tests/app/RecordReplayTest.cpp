@@ -52,14 +52,8 @@ struct Recorded {
 
 // A bot session of `frames` frames, written down.
 Recorded RecordBot(const TempDir& dir, uint64_t seed, long frames, float dt, const std::string& script = "") {
-  Options o;
-  o.headless = true;
-  o.autoplay = true;
-  o.autoplaySeed = seed;
-  o.seed = seed;
-  o.frames = frames;
+  Options o = apptest::BotOptions(dir, seed, frames, "played");
   o.dt = dt;
-  o.saveDir = dir / "played";
   o.script = script;
   o.record = dir / "session.jsonl";
   o.dumpState = dir / "played.jsonl";

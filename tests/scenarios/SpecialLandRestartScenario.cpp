@@ -21,6 +21,7 @@ struct Outcome {
 
 struct LandRun {
   LandRun(bool rainbow, float playerZ) {
+    g.adsStopTheGame = false;  // the walks are timed on the land alone
     g.Store().SetInt(rainbow ? "IsInRainbowLand" : "IsinGrassLand", 1);
     g.Store().SetFloat("CurrentZ", kLandStart);
     g.Store().SetInt("TreeTypeIndex", 4);

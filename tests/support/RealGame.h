@@ -54,8 +54,8 @@ struct RealGame {
   RealGame(const RealGame&) = delete;
   RealGame& operator=(const RealGame&) = delete;
 
-  // Builds the scene from `config`, `options` and `screen` (change them first; the sound is
-  // always silent). Call Begin() after any further set-up.
+  // Builds the scene from `config`, `options`, `screen` and `adsStopTheGame` (change them
+  // first; the sound is always silent). Call Begin() after any further set-up.
   void Build() {
     scene = std::make_unique<tl::Scene>();
     scene->SetScreenSize(screen);
@@ -65,6 +65,7 @@ struct RealGame {
       Fail("the content does not build: " + error);
     frame = std::make_unique<content::GameFrame>(*scene, built);
     frame->SetStore(active.prefs);
+    frame->SetAdsStopTheGame(adsStopTheGame);
   }
   // Every creation and enabling step (the first-run wipe among them).
   void Begin() { frame->Begin(); }
@@ -100,6 +101,7 @@ struct RealGame {
   content::SceneConfig config;
   content::BuildOptions options;
   glm::ivec2 screen{540, 960};  // the phone's, upright
+  bool adsStopTheGame = true;   // as on a phone; see content::GameFrame
   std::unique_ptr<tl::Scene> scene;
   content::BuiltScene built;
   std::unique_ptr<content::GameFrame> frame;
