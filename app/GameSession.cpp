@@ -73,29 +73,22 @@ bool GameSession::Start(const Options& options, tl::AudioBackend audio, std::str
     tl::Log::Error("progress will not be saved this run: " + prefs_->SaveProblem());
     content::ShowSaveNotice(*scene_, built_, prefs_->SaveProblem());
   }
-  // The creation and enabling steps (the first-run wipe with its marker) save as one frame.
-  prefs_->BeginFrame();
-  scene_->Begin();
-  prefs_->EndFrame();
+  frame_ = std::make_unique<content::GameFrame>(*scene_, built_);
+  frame_->SetStore(prefs_.get());
+  frame_->Begin();
   if (options.autoplay) bot_ = std::make_unique<game::Autoplayer>(options.autoplaySeed);
   if (options.checkInvariants) checker_ = std::make_unique<game::InvariantChecker>();
+  frame_->SetBot(bot_.get());
+  frame_->SetChecker(checker_.get());
   return true;
 }
 
-void GameSession::Step(float dt) {
-  // All the store changes of one frame are saved together: a sale never half-saved.
-  prefs_->BeginFrame();
-  if (bot_) bot_->Feed(*scene_, *built_.input);
-  built_.input->BeginFrame();
-  scene_->Step(dt);
-  FollowAdvertisement();
-  prefs_->EndFrame();
-  if (checker_) checker_->Check(*scene_);
-}
+void GameSession::Step(float dt) { frame_->Step(dt); }
 
 void GameSession::TakeOverFromBot() {
   if (!bot_) return;
   bot_->Release(*built_.input);
+  frame_->SetBot(nullptr);
   bot_.reset();
   tl::Log::Write("autoplay: the player takes over");
 }
@@ -108,23 +101,6 @@ void GameSession::Suspend() {
 
 void GameSession::Resume() {
   if (built_.audio) built_.audio->SetPaused(false);
-}
-
-void GameSession::FollowAdvertisement() {
-  tl::SimulatedAdService* ads = built_.ads;
-  const bool showing = ads && ads->IsShowing();
-  if (showing && !adShowing_) {
-    adWasVideo_ = ads->ShowingKind() == tl::AdKind::Rewarded;
-    scaleBeforeAd_ = scene_->GetTime().scale;
-    scene_->SetTimeScale(0);
-  } else if (!showing && adShowing_ && !adWasVideo_) {
-    // Only the stillness the advertisement brought is given back: a pause the player took
-    // meanwhile holds until the pause screen is closed.
-    game::GameManager* gm = built_.gameManager;
-    const bool paused = gm && gm->PauseScreen.Live() && gm->PauseScreen->ActiveSelf();
-    if (!paused) scene_->SetTimeScale(scaleBeforeAd_);
-  }
-  adShowing_ = showing;
 }
 
 GameSession::~GameSession() {

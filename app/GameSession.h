@@ -5,6 +5,7 @@
 #include "Options.h"
 #include "game/bot/Autoplayer.h"
 #include "game/bot/InvariantChecker.h"
+#include "content/GameFrame.h"
 #include "content/SceneBuilder.h"
 #include "platform/core/Scene.h"
 #include "platform/prefs/Prefs.h"
@@ -20,7 +21,7 @@ class GameSession {
   // Opens the store and builds the scene. Returns false with a message on bad content or a
   // bad import file.
   bool Start(const Options& options, tl::AudioBackend audio, std::string& error);
-  void Step(float dt);  // input frame, scene frame, GUI pass
+  void Step(float dt);  // one frame of the game (content::GameFrame)
   void Finish();        // flushes the store
   tl::Scene& GetScene() { return *scene_; }
   content::BuiltScene& Built() { return built_; }
@@ -44,10 +45,5 @@ class GameSession {
   std::unique_ptr<game::InvariantChecker> checker_;
   std::unique_ptr<tl::Scene> scene_;
   content::BuiltScene built_;
-  // While an advertisement plays the game stands still, as a phone suspends it; an
-  // interstitial gives the time scale back when it ends (a video's handlers do that).
-  void FollowAdvertisement();
-  bool adShowing_ = false;
-  bool adWasVideo_ = false;
-  float scaleBeforeAd_ = 1;
+  std::unique_ptr<content::GameFrame> frame_;
 };

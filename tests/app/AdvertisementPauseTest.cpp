@@ -5,7 +5,7 @@
 #include <string>
 
 #include "GameSession.h"
-#include "app/TempDir.h"
+#include "support/TempDir.h"
 #include "game/ads/AdManager.h"
 #include "game/core/GameManager.h"
 #include "platform/ads/SimulatedAdService.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-using apptest::TempDir;
+using testsupport::TempDir;
 
 struct Session {
   explicit Session(const TempDir& dir) {

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GameSession.h"
-#include "app/TempDir.h"
+#include "support/TempDir.h"
 #include "game/chopping/PlayerAnimaterScript.h"
 #include "game/chopping/Tree.h"
 #include "game/core/GameManager.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-using apptest::TempDir;
+using testsupport::TempDir;
 
 constexpr float kDt = 1.0f / 60.0f;
 

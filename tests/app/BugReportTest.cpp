@@ -21,27 +21,25 @@
 #include "GameSession.h"
 #include "Headless.h"
 #include "Playback.h"
+#include "app/HeadlessRun.h"
 #include "StateDump.h"
-#include "app/TempDir.h"
+#include "support/TempDir.h"
+#include "support/Files.h"
 #include "platform/core/Log.h"
 
 namespace {
 
-using apptest::TempDir;
+using testsupport::TempDir;
+using testsupport::ReadJsonLines;
+using testsupport::ReadText;
 using nlohmann::json;
 
 constexpr uint64_t kSeed = 13;
 constexpr long kFailAt = 200;
 
 Options BotOptions(const TempDir& dir) {
-  Options o;
-  o.headless = true;
-  o.autoplay = true;
-  o.seed = kSeed;
-  o.autoplaySeed = kSeed;
+  Options o = apptest::BotOptions(dir, kSeed, 1000);
   o.checkInvariants = true;
-  o.frames = 1000;
-  o.saveDir = dir / "save";
   return o;
 }
 
@@ -70,20 +68,6 @@ void PlayWithFault(Options o, const std::function<void(GameSession&)>& fault) {
   playback.Finish(f, session);
 }
 
-std::vector<json> ReadLines(const std::string& path) {
-  std::vector<json> out;
-  std::ifstream in(path);
-  std::string line;
-  while (std::getline(in, line))
-    if (!line.empty()) out.push_back(json::parse(line));
-  return out;
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 bool LogHas(const std::string& a, const std::string& b = "") {
   for (const std::string& l : tl::Log::All())
     if (l.find(a) != std::string::npos && l.find(b) != std::string::npos) return true;
@@ -95,7 +79,7 @@ json CheckAndReplay(const TempDir& dir, const std::string& reason, long snapshot
   const std::string path = dir / ("save/bug-report-seed" + std::to_string(kSeed) + "-frame" +
                                   std::to_string(kFailAt) + ".jsonl");
   EXPECT_TRUE(std::filesystem::exists(path)) << path;
-  const std::vector<json> lines = ReadLines(path);
+  const std::vector<json> lines = ReadJsonLines(path);
   if (lines.size() < 3) {
     ADD_FAILURE() << "report too short";
     return json();
@@ -115,7 +99,7 @@ json CheckAndReplay(const TempDir& dir, const std::string& reason, long snapshot
   tl::Log::Clear();
   EXPECT_EQ(RunHeadless(o), expectCode);
   EXPECT_TRUE(LogHas("replay-report: the report's run failed at frame " + std::to_string(kFailAt), reason));
-  const std::vector<json> dump = ReadLines(o.dumpState);
+  const std::vector<json> dump = ReadJsonLines(o.dumpState);
   if (dump.empty()) return json();
   EXPECT_EQ(dump.back()["frame"], kFailAt + 1) << "the replay runs through the failing frame, no further";
   return dump.back();

@@ -8,37 +8,20 @@
 #include <nlohmann/json.hpp>
 
 #include "Headless.h"
-#include "app/TempDir.h"
+#include "support/TempDir.h"
+#include "app/HeadlessRun.h"
+#include "support/Files.h"
 #include "game/core/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 
 namespace {
 
-using apptest::TempDir;
+using testsupport::TempDir;
+using apptest::RunQuiet;
+using apptest::HeadlessOptions;
+using testsupport::ReadJsonLines;
 using nlohmann::json;
-
-Options Headless(const TempDir& dir, long frames) {
-  Options o;
-  o.headless = true;
-  o.frames = frames;
-  o.saveDir = dir / "save";
-  return o;
-}
-
-int RunQuiet(const Options& o) {
-  tl::Log::SetEcho(false);
-  tl::Log::Clear();
-  return RunHeadless(o);
-}
-
-std::vector<json> ReadLines(const std::string& path) {
-  std::vector<json> out;
-  std::ifstream in(path);
-  std::string line;
-  while (std::getline(in, line)) out.push_back(json::parse(line));
-  return out;
-}
 
 json ReadJson(const std::string& path) {
   std::ifstream in(path);
@@ -53,7 +36,7 @@ bool LogHas(const json& snapshot, const std::string& line) {
 
 TEST(Headless, ScriptDumpsAndExportFollowTheContract) {
   TempDir dir;
-  Options o = Headless(dir, 10);
+  Options o = HeadlessOptions(dir, 10);
   o.script = dir.Write("s.jsonl",
                        "{\"frame\": 0, \"dump\": \"start\"}\n"
                        "{\"frame\": 2, \"press\": \"Setting\"}\n"
@@ -63,7 +46,7 @@ TEST(Headless, ScriptDumpsAndExportFollowTheContract) {
   o.prefsExport = dir / "prefs.json";
   ASSERT_EQ(RunQuiet(o), 0);
 
-  const std::vector<json> dumps = ReadLines(o.dumpState);
+  const std::vector<json> dumps = ReadJsonLines(o.dumpState);
   ASSERT_EQ(dumps.size(), 3u);
   const std::set<std::string> contract = {
       "label", "frame", "time",  "timeScale", "player",          "GameManager", "prefs", "hud", "objects",
@@ -129,17 +112,17 @@ TEST(Headless, ScriptDumpsAndExportFollowTheContract) {
 
 TEST(Headless, RestartFromTheSameSaveDirectoryRestoresTheStore) {
   TempDir dir;
-  Options first = Headless(dir, 20);
+  Options first = HeadlessOptions(dir, 20);
   first.prefsImport = dir.Write("in.json",
                                 "{\"ints\": {\"PlayingFirstTime\": 1, \"IsDorthyFollowing\": 1, "
                                 "\"TotalCoins\": 1234, \"AxeDamageLevel\": 3}, \"floats\": {\"PlayerZ\": 50.5}}");
   ASSERT_EQ(RunQuiet(first), 0);
 
-  Options second = Headless(dir, 2);
+  Options second = HeadlessOptions(dir, 2);
   second.dumpState = dir / "dump.jsonl";
   second.prefsExport = dir / "out.json";
   ASSERT_EQ(RunQuiet(second), 0);
-  const std::vector<json> dumps = ReadLines(second.dumpState);
+  const std::vector<json> dumps = ReadJsonLines(second.dumpState);
   ASSERT_EQ(dumps.size(), 1u);
   const json& d = dumps[0];
   EXPECT_FALSE(LogHas(d, "clearedPref//mirt"));
@@ -169,7 +152,7 @@ TEST(Headless, BadInputFilesExitWithTwoBeforeTheFirstFrame) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Options o = Headless(dir, 5);
+    Options o = HeadlessOptions(dir, 5);
     if (!c.importText.empty()) o.prefsImport = dir.Write("in.json", c.importText);
     if (c.importMissing) o.prefsImport = dir / "nowhere.json";
     if (!c.scriptText.empty()) o.script = dir.Write("s.jsonl", c.scriptText);
@@ -180,10 +163,10 @@ TEST(Headless, BadInputFilesExitWithTwoBeforeTheFirstFrame) {
       EXPECT_FALSE(std::filesystem::exists(o.dumpState));  // stopped before any frame
     }
   }
-  Options o = Headless(dir, 1);
+  Options o = HeadlessOptions(dir, 1);
   o.dumpState = dir / "no-such-dir/dump.jsonl";
   EXPECT_EQ(RunQuiet(o), 2);
-  Options e = Headless(dir, 1);
+  Options e = HeadlessOptions(dir, 1);
   e.prefsExport = dir / "no-such-dir/prefs.json";
   EXPECT_EQ(RunQuiet(e), 2);
 }

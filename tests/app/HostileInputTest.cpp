@@ -10,23 +10,17 @@
 
 #include "Headless.h"
 #include "Script.h"
-#include "app/TempDir.h"
+#include "support/TempDir.h"
+#include "app/HeadlessRun.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 
 namespace {
 
-using apptest::TempDir;
+using testsupport::TempDir;
+using apptest::HeadlessOptions;
 using nlohmann::json;
 namespace fs = std::filesystem;
-
-Options Headless(const TempDir& dir, long frames) {
-  Options o;
-  o.headless = true;
-  o.frames = frames;
-  o.saveDir = dir / "save";
-  return o;
-}
 
 TEST(HostileInput, TextThatIsNotUtf8NeitherAbortsTheDumpNorTheExport) {
   TempDir dir;
@@ -37,7 +31,7 @@ TEST(HostileInput, TextThatIsNotUtf8NeitherAbortsTheDumpNorTheExport) {
     store->SetInt("PlayingFirstTime", 1);
     store->SetInt(badKey, 4);
   }
-  Options o = Headless(dir, 3);
+  Options o = HeadlessOptions(dir, 3);
   o.script = dir.Write("s.jsonl", "{\"frame\": 1, \"dump\": \"one\"}\n");
   o.dumpState = dir / "dump.jsonl";
   o.prefsExport = dir / "out.json";
@@ -90,7 +84,7 @@ TEST(HostileInput, EveryInputFileHasASizeLimit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Options o = Headless(dir, 2);
+    Options o = HeadlessOptions(dir, 2);
     o.script = c.script;
     o.prefsImport = c.import;
     o.contentDir = c.content;
@@ -138,7 +132,7 @@ TEST(HostileInput, AScriptNamesOnlyButtonsAndAxesTheGameHas) {
   EXPECT_FALSE(LoadScript(dir / "folder.jsonl", events, error));
   EXPECT_NE(error.find("folder.jsonl"), std::string::npos) << error;
   EXPECT_NE(error.find("folder"), std::string::npos) << error;
-  Options o = Headless(dir, 2);
+  Options o = HeadlessOptions(dir, 2);
   o.script = dir / "folder.jsonl";
   tl::Log::SetEcho(false);
   testing::internal::CaptureStderr();
@@ -164,7 +158,7 @@ TEST(HostileInput, UnwritableOutputPathsStopTheRunAtStart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(dir / "save");
-    Options o = Headless(dir, 2);
+    Options o = HeadlessOptions(dir, 2);
     o.screenshot = c.screenshot;
     o.prefsExport = c.prefsExport;
     testing::internal::CaptureStderr();

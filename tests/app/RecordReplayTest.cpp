@@ -16,40 +16,23 @@
 #include "RecordedLines.h"
 #include "Script.h"
 #include "Version.h"
-#include "app/TempDir.h"
+#include "support/TempDir.h"
+#include "app/HeadlessRun.h"
+#include "support/Files.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 
 namespace {
 
-using apptest::TempDir;
+using testsupport::TempDir;
+using apptest::RunQuiet;
+using testsupport::ReadJsonLines;
+using testsupport::ReadText;
 using nlohmann::json;
-
-int RunQuiet(const Options& o) {
-  tl::Log::SetEcho(false);
-  tl::Log::Clear();
-  return RunHeadless(o);
-}
-
-std::vector<json> ReadLines(const std::string& path) {
-  std::vector<json> out;
-  std::ifstream in(path);
-  std::string line;
-  while (std::getline(in, line))
-    if (!line.empty()) out.push_back(json::parse(line));
-  return out;
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // The game's final snapshot; the bot's own tally is not the game's state.
 json FinalState(const std::string& dumpPath) {
-  std::vector<json> lines = ReadLines(dumpPath);
+  std::vector<json> lines = ReadJsonLines(dumpPath);
   EXPECT_FALSE(lines.empty());
   if (lines.empty()) return json();
   json last = lines.back();
@@ -69,14 +52,8 @@ struct Recorded {
 
 // A bot session of `frames` frames, written down.
 Recorded RecordBot(const TempDir& dir, uint64_t seed, long frames, float dt, const std::string& script = "") {
-  Options o;
-  o.headless = true;
-  o.autoplay = true;
-  o.autoplaySeed = seed;
-  o.seed = seed;
-  o.frames = frames;
+  Options o = apptest::BotOptions(dir, seed, frames, "played");
   o.dt = dt;
-  o.saveDir = dir / "played";
   o.script = script;
   o.record = dir / "session.jsonl";
   o.dumpState = dir / "played.jsonl";
@@ -110,7 +87,7 @@ TEST(RecordReplay, BotSessionReplaysToAnIdenticalState) {
     SCOPED_TRACE("seed " + std::to_string(c.seed));
     TempDir dir;
     const Recorded played = RecordBot(dir, c.seed, c.frames, c.dt);
-    const std::vector<json> lines = ReadLines(played.recording);
+    const std::vector<json> lines = ReadJsonLines(played.recording);
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines.front()["recording"]["seed"], c.seed);
     EXPECT_EQ(lines.front()["recording"]["version"], kGameVersion);
@@ -118,12 +95,12 @@ TEST(RecordReplay, BotSessionReplaysToAnIdenticalState) {
     EXPECT_EQ(lines.back()["frame"], c.frames);
 
     const Recorded replayed = Replay(dir, played.recording);
-    const std::vector<json> replayDump = ReadLines(replayed.dump);
+    const std::vector<json> replayDump = ReadJsonLines(replayed.dump);
     ASSERT_FALSE(replayDump.empty());
     EXPECT_FALSE(replayDump.back().contains("autoplay")) << "the replay came from the script alone";
     const json a = FinalState(played.dump), b = FinalState(replayed.dump);
     EXPECT_EQ(a["frame"], c.frames);
-    const json tally = ReadLines(played.dump).back()["autoplay"];
+    const json tally = ReadJsonLines(played.dump).back()["autoplay"];
     EXPECT_GT(a["prefs"]["floats"].value("PlayerZ", 0.0), 5.0) << "the bot went nowhere: the comparison would say little";
     EXPECT_GT(tally.value("upgrades", 0) + tally.value("sales", 0) + tally.value("taps", 0), 0);
     for (auto it = a.begin(); it != a.end(); ++it) EXPECT_EQ(it.value(), b[it.key()]) << it.key();
@@ -289,7 +266,7 @@ TEST(RecordReplay, FrameTimeLinesSetTheStepFromTheirFrame) {
 TEST(RecordReplay, AReplayOfAnotherVersionSaysSo) {
   TempDir dir;
   const Recorded played = RecordBot(dir, 5, 600, 1.0f / 60.0f);
-  std::vector<json> lines = ReadLines(played.recording);
+  std::vector<json> lines = ReadJsonLines(played.recording);
   lines.front()["recording"]["version"] = "0.0.1-old";
   std::string text;
   for (const json& l : lines) text += l.dump() + "\n";

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "GameSession.h"
-#include "app/TempDir.h"
+#include "support/TempDir.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-using apptest::TempDir;
+using testsupport::TempDir;
 
 // The shown HUD text that holds `part`, or "".
 std::string ShownText(tl::Scene& scene, const std::string& part) {

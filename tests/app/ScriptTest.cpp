@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "Script.h"
-#include "app/TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 
-using apptest::TempDir;
+using testsupport::TempDir;
 
 TEST(Script, ReadsEveryKindInFrameOrder) {
   TempDir dir;

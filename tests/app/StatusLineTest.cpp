@@ -9,13 +9,13 @@
 #include "GameSession.h"
 #include "StateDump.h"
 #include "StatusLine.h"
-#include "app/TempDir.h"
+#include "support/TempDir.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Gui.h"
 
 namespace {
 
-using apptest::TempDir;
+using testsupport::TempDir;
 
 Options Bot(const TempDir& dir, const std::string& name) {
   Options o;

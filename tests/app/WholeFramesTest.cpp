@@ -10,14 +10,14 @@
 #include <gtest/gtest.h>
 
 #include "GameSession.h"
-#include "app/TempDir.h"
+#include "support/TempDir.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
 
 namespace {
 
-using apptest::TempDir;
+using testsupport::TempDir;
 
 // A played game with stock of two forest types and a few coins; no cut scene.
 constexpr const char* kShop =

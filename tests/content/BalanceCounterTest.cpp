@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Purse : looptest::RealGame {
+struct Purse : testsupport::RealGame {
   Purse() {
     Store().SetInt("Green", 10);
     Store().SetInt("TotalCoins", 1000);

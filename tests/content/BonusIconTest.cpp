@@ -11,7 +11,7 @@
 namespace {
 
 TEST(BonusIcon, StandsAboveTheCanopyOfEveryTreeKindAndSize) {
-  looptest::RealGame g;
+  testsupport::RealGame g;
   g.Start();
   g.Step();
   tl::SceneObject* icon = g.Gm().BonusSprite.Get();

@@ -18,7 +18,7 @@ TEST(BonusPopUpPlace, CoversNoClockAndNoRewardButton) {
   for (glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(720, 1280), glm::ivec2(768, 1024), glm::ivec2(1080, 1920),
                           glm::ivec2(1280, 720)}) {
     SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
-    looptest::RealGame g;
+    testsupport::RealGame g;
     g.Build();
     g.scene->SetScreenSize(size);
     g.Begin();

@@ -21,7 +21,7 @@ struct Flight {
 bool Woody(const glm::vec4& c) { return c.r > c.g && c.g > c.b; }  // browns and tans, no greens
 
 TEST(ChopPieces, WoodThatHopsAMetreAndLandsNearItsTree) {
-  looptest::RealGame g;
+  testsupport::RealGame g;
   g.Start();
   g.Step(120);
   std::vector<game::Tree*> trees = g.Trees();

@@ -19,7 +19,7 @@ TEST(CompanionView, StaysInViewAboveTheBottomButtons) {
   const Case cases[] = {{"standing", 0, 0}, {"walking on", 1, 0}, {"walking on and aside", 1, 0.6f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    looptest::RealGame g;
+    testsupport::RealGame g;
     g.Start();
     g.Step(120);
     g.In().ScriptSetAxis("Vertical", c.vertical);

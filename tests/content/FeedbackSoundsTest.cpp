@@ -14,20 +14,20 @@ namespace {
 TEST(FeedbackSounds, EachActionPlaysItsOwnClipUnderTheEffectsSwitch) {
   struct Case {
     const char* what;
-    std::function<void(looptest::RealGame&)> act;
+    std::function<void(testsupport::RealGame&)> act;
     const char* clip;  // nullptr: no feedback sound
   };
   const Case cases[] = {
-      {"selling stock", [](looptest::RealGame& g) { g.In().ScriptPress("Sell"); }, "sell"},
-      {"selling nothing", [](looptest::RealGame& g) { g.Store().SetInt("Green", 0); g.Gm().UpdateTreeCounts(); g.In().ScriptPress("Sell"); }, nullptr},
-      {"buying an upgrade", [](looptest::RealGame& g) { g.Gm().UpgradeAxe(); }, "upgrade"},
-      {"an upgrade not afforded", [](looptest::RealGame& g) { g.Store().SetInt("TotalCoins", 0); g.Gm().UpgradeAxe(); }, nullptr},
-      {"a bonus", [](looptest::RealGame& g) { g.Gm().PopBonus(1); }, "bonus"},
+      {"selling stock", [](testsupport::RealGame& g) { g.In().ScriptPress("Sell"); }, "sell"},
+      {"selling nothing", [](testsupport::RealGame& g) { g.Store().SetInt("Green", 0); g.Gm().UpdateTreeCounts(); g.In().ScriptPress("Sell"); }, nullptr},
+      {"buying an upgrade", [](testsupport::RealGame& g) { g.Gm().UpgradeAxe(); }, "upgrade"},
+      {"an upgrade not afforded", [](testsupport::RealGame& g) { g.Store().SetInt("TotalCoins", 0); g.Gm().UpgradeAxe(); }, nullptr},
+      {"a bonus", [](testsupport::RealGame& g) { g.Gm().PopBonus(1); }, "bonus"},
   };
   for (bool fxMuted : {false, true}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.what) + (fxMuted ? ", effects off" : ""));
-      looptest::RealGame g;
+      testsupport::RealGame g;
       g.Store().SetInt("Green", 5);
       g.Store().SetInt("TotalCoins", 100000);
       g.Start();

@@ -12,7 +12,7 @@
 namespace {
 
 // Trees whose foot is inside the camera's picture.
-int TreesOnScreen(looptest::RealGame& g) {
+int TreesOnScreen(testsupport::RealGame& g) {
   int n = 0;
   for (game::Tree* t : g.Trees()) {
     const glm::vec3 s = g.scene->MainCamera()->WorldToScreenPoint(t->Object().Position());
@@ -22,7 +22,7 @@ int TreesOnScreen(looptest::RealGame& g) {
 }
 
 TEST(FirstRun, GoShowsOnlyOverTheForest) {
-  looptest::RealGame g(nullptr, /*skipCutScene=*/false);
+  testsupport::RealGame g(testsupport::RealGame::Save::Fresh);
   g.Start();
   g.In().ScriptSetAxis("Vertical", 1);
   int goFrames = 0;
@@ -50,7 +50,7 @@ TEST(FirstRun, HintShowsForANewPlayerUntilTheFirstChop) {
   };
   for (const Case& c : {Case{"a new player", true}, Case{"a returning player", false}}) {
     SCOPED_TRACE(c.what);
-    looptest::RealGame g;
+    testsupport::RealGame g;
     if (!c.newPlayer) g.Store().SetInt("TotalCoins", 40);
     g.Start();
     g.Step(30);

@@ -16,7 +16,7 @@ struct Frame {
   float z, floorZ, flash;
 };
 
-std::vector<Frame> Record(looptest::RealGame& g, int frames) {
+std::vector<Frame> Record(testsupport::RealGame& g, int frames) {
   std::vector<Frame> out;
   tl::SceneObject* flash = g.Gm().Flash.Get();
   for (int i = 0; i < frames; ++i) {
@@ -30,16 +30,16 @@ std::vector<Frame> Record(looptest::RealGame& g, int frames) {
 TEST(Flash, CoversEveryJumpUntilTheGroundHasFollowed) {
   struct Case {
     const char* what;
-    std::function<void(looptest::RealGame&)> start;
+    std::function<void(testsupport::RealGame&)> start;
     int frames;
   };
   const Case cases[] = {
-      {"the cave passage", [](looptest::RealGame& g) { g.Gm().CaveEntered(); }, 90},
-      {"a flight's landing", [](looptest::RealGame& g) { g.Gm().StartFly(11, 1); }, 180},
+      {"the cave passage", [](testsupport::RealGame& g) { g.Gm().CaveEntered(); }, 90},
+      {"a flight's landing", [](testsupport::RealGame& g) { g.Gm().StartFly(11, 1); }, 180},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    looptest::RealGame g;
+    testsupport::RealGame g;
     g.Start();
     g.Step(240);
     c.start(g);

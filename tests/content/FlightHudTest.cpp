@@ -7,7 +7,7 @@
 namespace {
 
 TEST(FlightHud, StickGoesAndTheSwipeHintShowsForTheFlight) {
-  looptest::RealGame g;
+  testsupport::RealGame g;
   g.Start();
   g.Step(60);
   tl::SceneObject* stick = g.scene->Find("MoveStick");
@@ -35,7 +35,7 @@ TEST(FlightHud, StickGoesAndTheSwipeHintShowsForTheFlight) {
 namespace {
 
 // The patches of forest under the player, shown and covering the ground ahead.
-int ForestAheadShown(looptest::RealGame& g, float ahead) {
+int ForestAheadShown(testsupport::RealGame& g, float ahead) {
   const float pz = g.built.player->Position().z;
   int n = 0;
   for (int i = 0; i < 8; ++i) {
@@ -48,7 +48,7 @@ int ForestAheadShown(looptest::RealGame& g, float ahead) {
 }
 
 TEST(FlightScenery, ForestLiesUnderTheWholeFlightAndGoesAtTheLanding) {
-  looptest::RealGame g;
+  testsupport::RealGame g;
   g.Start();
   g.Step(60);
   EXPECT_EQ(ForestAheadShown(g, 10), 0) << "on the ground the rows are the forest";

@@ -8,7 +8,7 @@
 
 namespace {
 
-bool ReadoutDrawn(looptest::RealGame& g) {
+bool ReadoutDrawn(testsupport::RealGame& g) {
   tl::Gui::RunPass(*g.scene);
   for (const tl::GuiLabel& l : tl::Gui::Labels())
     if (l.text.find("fps") != std::string::npos) return true;
@@ -34,7 +34,7 @@ TEST(FrameTimeReadout, FollowsTheOptionTheKeyAndTheAdvertisement) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    looptest::RealGame g;
+    testsupport::RealGame g;
     g.options.showFrameTime = c.option;
     g.Start();
     g.Step(3);

@@ -11,7 +11,7 @@
 
 namespace {
 
-struct Layers : looptest::RealGame {
+struct Layers : testsupport::RealGame {
   Layers() {
     Store().SetInt("Green", 12);  // stock to sell, so coin icons fly
     Start();

@@ -11,20 +11,19 @@ namespace {
 TEST(DesktopKeys, WakeUpKeyWorksOnlyWhileItsButtonIsShown) {
   for (bool dizzy : {false, true}) {
     SCOPED_TRACE(dizzy ? "dizzy" : "awake");
-    looptest::RealGame g;
+    testsupport::RealGame g;
     g.Start();
     content::MapDesktopKeys(g.In());
     g.Gm().IsPlayerDizzy = dizzy;
     g.Step(3);
     g.In().KeyEvent(tl::key::Num4, true);
-    g.built.input->BeginFrame();
+    g.Step();
     EXPECT_EQ(g.In().GetButtonDown("AwakeRewarded"), dizzy);
-    g.scene->Step(looptest::kFrame);
   }
 }
 
 TEST(DesktopKeys, PanelKeysNeedThePanelShown) {
-  looptest::RealGame g;
+  testsupport::RealGame g;
   g.Store().SetInt("TotalCoins", 1000000);
   g.Start();
   content::MapDesktopKeys(g.In());

@@ -13,7 +13,7 @@
 
 namespace {
 
-struct Labels : looptest::RealGame {
+struct Labels : testsupport::RealGame {
   Labels() {
     Start();
     Step(90);

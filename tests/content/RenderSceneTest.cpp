@@ -10,14 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include "content/SceneBuilder.h"
-#include "content/SceneConfig.h"
-#include "platform/core/Scene.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/ui/Gui.h"
+#include "support/RealGame.h"
 
 namespace content {
 namespace {
@@ -41,33 +38,24 @@ class RenderSceneTest : public ::testing::Test {
     if (!context_.Create(kWidth, kHeight, &error)) GTEST_SKIP() << "no offscreen GL: " << error;
     ASSERT_TRUE(renderer_.Init(&error)) << error;
     // A returning player: the first-run cut scene is behind it, so the forest starts at once.
-    store_ = tl::Prefs::InMemory();
-    store_->SetInt("PlayingFirstTime", 1);
-    store_->SetInt("IsDorthyFollowing", 1);
-    tl::Prefs::SetActive(store_.get());
-
-    SceneConfig config;
-    ASSERT_TRUE(LoadSceneConfig(DefaultContentDir() + "/scene.json", config, error)) << error;
-    scene_ = std::make_unique<tl::Scene>();
-    scene_->SetScreenSize({kWidth, kHeight});
-    ASSERT_TRUE(BuildScene(*scene_, config, BuildOptions{}, built_, error)) << error;
-    scene_->Begin();
+    game_ = std::make_unique<testsupport::RealGame>();
+    game_->screen = {kWidth, kHeight};
+    game_->Start();
   }
 
   void TearDown() override {
     renderer_.Shutdown();
-    scene_.reset();
-    tl::Prefs::SetActive(nullptr);
+    game_.reset();
   }
 
   // Steps undrawn frames as the headless runner does, then draws a few and keeps the last.
   void Run(int frames, int drawn) {
     for (int f = 0; f < frames; ++f) {
-      scene_->Step(1 / 60.f);
+      game_->Step();
       if (f < frames - drawn)
-        tl::Gui::RunPass(*scene_);
+        tl::Gui::RunPass(*game_->scene);
       else
-        renderer_.Render(*scene_);
+        renderer_.Render(*game_->scene);
     }
     pixels_ = tl::ReadPixels(kWidth, kHeight);
     // Set TL_RENDER_SHOTS to a folder to look at the picture the checks saw.
@@ -104,16 +92,14 @@ class RenderSceneTest : public ::testing::Test {
 
   tl::OffscreenContext context_;
   tl::Renderer renderer_;
-  std::unique_ptr<tl::Prefs> store_;
-  std::unique_ptr<tl::Scene> scene_;
-  BuiltScene built_;
+  std::unique_ptr<testsupport::RealGame> game_;
   std::vector<uint8_t> pixels_;
 };
 
 TEST_F(RenderSceneTest, WorldAndHudBothDraw) {
   // Four seconds in: the first rows stand and the title splash has faded.
   Run(240, 3);
-  ASSERT_GT(scene_->CountWithTag("Tree"), 100) << "the first rows were not made";
+  ASSERT_GT(game_->scene->CountWithTag("Tree"), 100) << "the first rows were not made";
   const tl::RenderStats& stats = renderer_.Stats();
 
   std::set<uint32_t> colours;

@@ -19,7 +19,7 @@ TEST(UpgradePanel, ShowsLevelDamageAndMaxAtTheTop) {
                         {22, "LEVEL 22   DAMAGE 2200", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
-    looptest::RealGame g;
+    testsupport::RealGame g;
     g.Store().SetInt("AxeDamageLevel", c.level);
     g.Store().SetInt("TotalCoins", 2000000000);
     g.Start();

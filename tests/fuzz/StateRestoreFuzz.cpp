@@ -7,13 +7,9 @@
 #include <vector>
 
 #include "FuzzEntries.h"
-#include "content/SceneBuilder.h"
-#include "content/SceneConfig.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
-#include "platform/core/Scene.h"
-#include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
+#include "support/RealGame.h"
 
 namespace fuzz {
 
@@ -28,55 +24,31 @@ const char* const kKeys[] = {
     "Golden",           "Green00",           "Green15",         "R"};
 constexpr size_t kKeyCount = sizeof(kKeys) / sizeof(kKeys[0]);
 
-const content::SceneConfig& Config() {
-  static const content::SceneConfig config = [] {
-    content::SceneConfig c;
-    std::string error;
-    content::LoadSceneConfig(content::DefaultContentDir() + "/scene.json", c, error);
-    return c;
-  }();
-  return config;
-}
-
 }  // namespace
 
 int StateRestore(const uint8_t* data, size_t size) {
-  tl::Log::SetEcho(false);
+  // A memory store: the inputs are many, and the restore never reads the disk.
   auto store = tl::Prefs::InMemory();
-  store->SetInt("PlayingFirstTime", 1);
-  store->SetInt("IsDorthyFollowing", 1);
-  // Records of 6 bytes: key, kind (even: int, odd: float), 4 bytes of value.
-  for (size_t i = 0; i + 6 <= size; i += 6) {
-    const char* key = kKeys[data[i] % kKeyCount];
-    uint32_t bits;
-    std::memcpy(&bits, data + i + 2, 4);
-    if (data[i + 1] % 2 == 0) {
-      int32_t v;
-      std::memcpy(&v, &bits, 4);
-      store->SetInt(key, v);
-    } else {
-      float v;
-      std::memcpy(&v, &bits, 4);
-      store->SetFloat(key, v);
-    }
-  }
-  tl::Prefs::SetActive(store.get());
-  tl::Random::Global().Seed(1);
   {
-    tl::Scene scene;
-    scene.SetScreenSize({540, 960});
-    content::BuiltScene built;
-    content::BuildOptions options;
-    std::string error;
-    if (content::BuildScene(scene, Config(), options, built, error)) {
-      scene.Begin();
-      for (int f = 0; f < 4; ++f) {
-        built.input->BeginFrame();
-        scene.Step(1.0f / 60.0f);
+    testsupport::RealGame game(testsupport::RealGame::Save::PlayedWithCompanion, store.get());
+    // Records of 6 bytes: key, kind (even: int, odd: float), 4 bytes of value.
+    for (size_t i = 0; i + 6 <= size; i += 6) {
+      const char* key = kKeys[data[i] % kKeyCount];
+      uint32_t bits;
+      std::memcpy(&bits, data + i + 2, 4);
+      if (data[i + 1] % 2 == 0) {
+        int32_t v;
+        std::memcpy(&v, &bits, 4);
+        store->SetInt(key, v);
+      } else {
+        float v;
+        std::memcpy(&v, &bits, 4);
+        store->SetFloat(key, v);
       }
     }
+    game.Start();
+    game.Step(4);
   }
-  tl::Prefs::SetActive(nullptr);
   tl::Log::Clear();
   return 0;
 }

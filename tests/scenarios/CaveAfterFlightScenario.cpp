@@ -8,7 +8,7 @@
 
 namespace {
 
-using looptest::RealGame;
+using testsupport::RealGame;
 
 constexpr float kFront = 500;     // where the third forest stage ended
 constexpr float kLane = 6.5f;     // between the outermost trees and the wall: nothing in the way

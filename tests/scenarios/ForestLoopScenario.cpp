@@ -10,28 +10,11 @@
 #include <gtest/gtest.h>
 
 #include "game/world/LoopTestKit.h"
+#include "support/TempDir.h"
 
 namespace {
 
-using looptest::RealGame;
-
-class SaveDir {
- public:
-  SaveDir()
-      : path_(std::filesystem::temp_directory_path() /
-              ("timberlane-loop-" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~SaveDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string Path() const { return path_.string(); }
-
- private:
-  std::filesystem::path path_;
-};
+using testsupport::RealGame;
 
 float RowZ(int r) {
   float z = 0;
@@ -66,7 +49,7 @@ void Walk(RealGame& g, float seconds) {
 }
 
 TEST(ForestLoop, WalkChopSellAndRestartFromTheSameSave) {
-  SaveDir dir;
+  testsupport::TempDir dir("loop");
   int firstSale = 0;
   int stockAtExit = 0;
   float zAtExit = 0;
@@ -74,7 +57,8 @@ TEST(ForestLoop, WalkChopSellAndRestartFromTheSameSave) {
   {
     auto store = tl::Prefs::Open(dir.Path());
     ASSERT_TRUE(store->IsPersistent());
-    RealGame g(store.get());  // a fresh save; only the opening cut scene is marked as seen
+    // A fresh save; only the opening cut scene is marked as seen.
+    RealGame g(RealGame::Save::PlayedWithCompanion, store.get());
     g.Start();
     g.Step();
 
@@ -136,7 +120,7 @@ TEST(ForestLoop, WalkChopSellAndRestartFromTheSameSave) {
   tl::Prefs::SetActive(nullptr);
 
   auto store = tl::Prefs::Open(dir.Path());
-  RealGame g(store.get(), /*skipCutScene=*/false);
+  RealGame g(RealGame::Save::Fresh, store.get());
   g.Start();
   g.Step(2);
   EXPECT_NEAR(g.built.player->Position().z, zAtExit, 1e-3f);

@@ -8,7 +8,7 @@
 
 namespace {
 
-using looptest::RealGame;
+using testsupport::RealGame;
 
 constexpr float kLandStart = 500;  // where the fourth forest stage ended before the cave
 constexpr float kLane = 6.5f;      // between the outermost trees and the wall: nothing in the way
@@ -21,6 +21,7 @@ struct Outcome {
 
 struct LandRun {
   LandRun(bool rainbow, float playerZ) {
+    g.adsStopTheGame = false;  // the walks are timed on the land alone
     g.Store().SetInt(rainbow ? "IsInRainbowLand" : "IsinGrassLand", 1);
     g.Store().SetFloat("CurrentZ", kLandStart);
     g.Store().SetInt("TreeTypeIndex", 4);

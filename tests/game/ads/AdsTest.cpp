@@ -18,49 +18,26 @@ namespace {
 using looptest::kFrame;
 
 // The real game with the ad service's settings of a test.
-struct AdGame {
-  explicit AdGame(float fillRate = 1, bool watchToEnd = true) : active(nullptr) {
-    tl::Log::SetEcho(false);
-    tl::Random::Global().Seed(3);
-    active->SetInt("PlayingFirstTime", 1);
-    active->SetInt("IsDorthyFollowing", 1);
-    content::SceneConfig config;
-    std::string error;
-    EXPECT_TRUE(content::LoadSceneConfig(content::DefaultContentDir() + "/scene.json", config, error))
-        << error;
+struct AdGame : testsupport::RealGame {
+  explicit AdGame(float fillRate = 1, bool watchToEnd = true)
+      : RealGame(Save::PlayedWithCompanion, nullptr, 3) {
     config.ads.fillRate = fillRate;
     config.ads.loadLatency = 1;
     config.ads.videoLength = 5;
     config.ads.interstitialLength = 3;
-    scene = std::make_unique<tl::Scene>();
-    scene->SetScreenSize({540, 960});
-    content::BuildOptions options;
     options.watchAdsToEnd = watchToEnd;
-    EXPECT_TRUE(content::BuildScene(*scene, config, options, built, error)) << error;
-    scene->Begin();
+    Start();
     Step();
     // No bonus tree of the game's own comes up.
     Gm().BonusesTimeDelay = 1e9f;
-    for (game::Tree* t : scene->FindAll<game::Tree>()) t->PowerIndex = 0;
-  }
-  ~AdGame() { scene.reset(); }
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) {
-      built.input->BeginFrame();
-      scene->Step(kFrame);
-    }
+    for (game::Tree* t : Trees()) t->PowerIndex = 0;
   }
   void StepSeconds(float s) { Step(static_cast<int>(s * 60 + 0.5f)); }
-  void Press(const std::string& button) {
-    built.input->ScriptPress(button);
-    Step();
-  }
   // Steps until the ad on screen is over (bounded); false if it never ended.
   bool WatchToTheEnd() {
     for (int i = 0; i < 60 * 30 && Ads().IsShowing(); ++i) Step();
     return !Ads().IsShowing();
   }
-  game::GameManager& Gm() { return *built.gameManager; }
   tl::SimulatedAdService& Ads() { return *built.ads; }
   game::AdManager& Manager() { return *game::AdManager::Instance; }
   game::CharacterAction& Action() { return *game::PlayerAnimaterScript::Instance->_ActionScript; }
@@ -76,9 +53,6 @@ struct AdGame {
     }));
   }
 
-  looptest::ActiveStore active;
-  std::unique_ptr<tl::Scene> scene;
-  content::BuiltScene built;
   std::vector<tl::AdEventRecord> log;
 };
 

@@ -9,7 +9,7 @@
 
 namespace bonustest {
 
-struct BonusGame : looptest::RealGame {
+struct BonusGame : testsupport::RealGame {
   BonusGame() {
     Start();
     Step();

@@ -12,7 +12,7 @@
 
 namespace {
 
-using looptest::RealGame;
+using testsupport::RealGame;
 
 struct Case {
   const char* name;

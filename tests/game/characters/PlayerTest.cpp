@@ -103,7 +103,7 @@ TEST(Player, TheFirstCaveChoosesTheLandAndTheOtherIsIgnored) {
 }
 
 TEST(PlayerMovement, TheSceneWalksAtTenAndTurnsAt720DegreesASecond) {
-  looptest::RealGame g;
+  testsupport::RealGame g;
   g.Start();
   g.Step();
   auto* motor = g.built.player->Get<tl::TwinStickMotor>();

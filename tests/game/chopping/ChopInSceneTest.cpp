@@ -11,7 +11,7 @@
 
 namespace {
 
-using looptest::RealGame;
+using testsupport::RealGame;
 
 // The real game, restored at its default spot, with helpers to plant one tree next to the
 // player and to watch the swings that go into it.

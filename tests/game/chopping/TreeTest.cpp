@@ -247,7 +247,7 @@ namespace {
 
 // The felling pop-up in the real scene: it rises from the tree's screen point and goes.
 TEST(Tree, AFelledTreeShowsItsPopUpRisingOverIt) {
-  looptest::RealGame g;
+  testsupport::RealGame g;
   g.Start();
   g.Step(2);
   game::Tree* tree = nullptr;

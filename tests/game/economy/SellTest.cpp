@@ -11,7 +11,7 @@
 
 namespace {
 
-using looptest::RealGame;
+using testsupport::RealGame;
 
 // The real game, started with `stock` (type name -> count) and `coins` in the store.
 struct Shop : RealGame {
@@ -94,8 +94,7 @@ TEST(SellTrees, TenCoinsFlyFromEachSoldCounterToTheBalanceAndGo) {
   const glm::vec3 start = s.Type("Green").CountText->Object().Position();
 
   s.In().ScriptPress("Sell");
-  s.built.input->BeginFrame();
-  s.scene->Step(0.0f);  // the sale's own frame, with no time passing
+  s.Step(1, 0.0f);  // the sale's own frame, with no time passing
   auto coins = s.FlyingCoins();
   ASSERT_EQ(coins.size(), 20u) << "ten per sold type, none for a type without stock";
   int nearGreen = 0;

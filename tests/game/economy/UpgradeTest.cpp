@@ -9,7 +9,7 @@
 
 namespace {
 
-using looptest::RealGame;
+using testsupport::RealGame;
 
 long long Price(int level) { return 1000LL << (level - 1); }
 

@@ -12,7 +12,7 @@
 namespace {
 
 TEST(HudHelpers, TitleAndElectricIconFollowTheLandWithinAFrame) {
-  looptest::RealGame g;
+  testsupport::RealGame g;
   g.Start();
   g.Step();
   auto titles = g.scene->FindAll<game::TextSelector>();
@@ -48,7 +48,7 @@ TEST(HudHelpers, TitleAndElectricIconFollowTheLandWithinAFrame) {
 TEST(HudHelpers, TheUpgradePanelsFirstOpeningShowsTheTitleOfTheLand) {
   for (bool grass : {false, true}) {
     SCOPED_TRACE(grass ? "grass land" : "forest");
-    looptest::RealGame g;
+    testsupport::RealGame g;
     g.Start();
     g.Step();
     if (grass) {

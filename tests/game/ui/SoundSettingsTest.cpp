@@ -11,7 +11,7 @@
 
 namespace {
 
-struct Settings : looptest::RealGame {
+struct Settings : testsupport::RealGame {
   Settings() {
     Start();
     Step();

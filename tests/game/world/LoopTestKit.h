@@ -1,15 +1,14 @@
 #pragma once
-// Fixtures shared by the forest-loop suites: the real scene from the content, and a small
-// hand-built world (a game manager, a player rig and plain tree templates) for the cases that
-// need exact control over what stands where.
+// The fixture of the forest-loop suites that the real game cannot give: a small hand-built
+// world (a game manager, a player rig and plain tree templates) for the cases that need exact
+// control over what stands where. The real game is support/RealGame.h.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "content/SceneBuilder.h"
-#include "content/SceneConfig.h"
+#include "content/GameFrame.h"
 #include "game/chopping/Axe.h"
 #include "game/chopping/CharacterAction.h"
 #include "game/chopping/PlayerAnimaterScript.h"
@@ -27,73 +26,12 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/TweenSystem.h"
+#include "support/ActiveStore.h"
+#include "support/RealGame.h"
 
 namespace looptest {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-// Owns a memory store and makes it the active one for as long as it lives.
-struct ActiveStore {
-  // `external` (kept by the caller) or, when null, a memory store of its own.
-  explicit ActiveStore(tl::Prefs* external = nullptr)
-      : owned(external ? nullptr : tl::Prefs::InMemory()),
-        prefs(external ? external : owned.get()) {
-    tl::Prefs::SetActive(prefs);
-  }
-  ActiveStore(const ActiveStore&) = delete;
-  ActiveStore& operator=(const ActiveStore&) = delete;
-  ~ActiveStore() { tl::Prefs::SetActive(nullptr); }
-  std::unique_ptr<tl::Prefs> owned;
-  tl::Prefs* prefs;
-  tl::Prefs& operator*() { return *prefs; }
-  tl::Prefs* operator->() { return prefs; }
-};
-
-// The whole game as the content builds it. With `skipCutScene` the store is marked as a
-// returning player who has met the companion, so start-up restores at once.
-struct RealGame {
-  explicit RealGame(tl::Prefs* store = nullptr, bool skipCutScene = true, uint64_t seed = 1)
-      : active(store) {
-    tl::Log::SetEcho(false);
-    tl::Random::Global().Seed(seed);
-    if (skipCutScene) {
-      active->SetInt("PlayingFirstTime", 1);
-      active->SetInt("IsDorthyFollowing", 1);
-    }
-  }
-  // Builds the scene; call Begin() after any further store set-up.
-  void Build() {
-    content::SceneConfig config;
-    std::string error;
-    ASSERT_TRUE(content::LoadSceneConfig(content::DefaultContentDir() + "/scene.json", config,
-                                         error))
-        << error;
-    scene = std::make_unique<tl::Scene>();
-    scene->SetScreenSize({540, 960});
-    options.audio = tl::AudioBackend::Silent;
-    ASSERT_TRUE(content::BuildScene(*scene, config, options, built, error)) << error;
-  }
-  void Begin() { scene->Begin(); }
-  void Start() {
-    Build();
-    Begin();
-  }
-  void Step(int frames = 1, float dt = kFrame) {
-    for (int i = 0; i < frames; ++i) {
-      built.input->BeginFrame();
-      scene->Step(dt);
-    }
-  }
-  game::GameManager& Gm() { return *built.gameManager; }
-  tl::Input& In() { return *built.input; }
-  tl::Prefs& Store() { return *active; }
-  std::vector<game::Tree*> Trees() const { return scene->FindAll<game::Tree>(); }
-
-  ActiveStore active;
-  content::BuildOptions options;  // set before Build(); the sound is always silent
-  std::unique_ptr<tl::Scene> scene;
-  content::BuiltScene built;
-};
+using testsupport::kFrame;
 
 // A small world built by hand: the engine services, a game manager (disabled, so its main
 // loop starts no stage on its own: tests start what they need), a player root with the action
@@ -127,6 +65,7 @@ struct MiniWorld {
     action->AxeColider = toolBox;
     gm->_Player = player;
     gm->_AxeScript = axe;
+    frame = std::make_unique<content::GameFrame>(scene, *input);
   }
 
   // A tree type whose template is a tree with `pieces` broken pieces and `health`.
@@ -169,10 +108,7 @@ struct MiniWorld {
   void PlacePlayer(float z) { player->SetPosition({0, 0, z}); }
   void Begin() { scene.Begin(); }
   void Step(int frames = 1, float dt = kFrame) {
-    for (int i = 0; i < frames; ++i) {
-      input->BeginFrame();
-      scene.Step(dt);
-    }
+    for (int i = 0; i < frames; ++i) frame->Step(dt);
   }
   // A contact as a behaviour receives it, from the other side `other`.
   static tl::Contact From(tl::SceneObject* other) {
@@ -181,7 +117,7 @@ struct MiniWorld {
     return c;
   }
 
-  ActiveStore store;
+  testsupport::ActiveStore store;
   tl::Scene scene;
   tl::Input* input = nullptr;
   tl::PhysicsWorld* physics = nullptr;
@@ -194,6 +130,7 @@ struct MiniWorld {
   tl::SceneObject* tool = nullptr;
   tl::BoxCollider* toolBox = nullptr;
   game::Axe* axe = nullptr;
+  std::unique_ptr<content::GameFrame> frame;
 };
 
 }  // namespace looptest

@@ -18,28 +18,17 @@
 
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "support/TempDir.h"
 
 namespace tl {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
- public:
-  TempDir() {
-    char name[] = "/tmp/tl-prefs-XXXXXX";
-    const char* made = mkdtemp(name);
-    if (made != nullptr) path_ = made;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  const std::string& Path() const { return path_; }
-  std::string Db() const { return path_ + "/prefs.db"; }
-
- private:
-  std::string path_;
+// The store's folder, and the file it keeps there.
+struct StoreDir : testsupport::TempDir {
+  StoreDir() : TempDir("prefs") {}
+  std::string Db() const { return *this / "prefs.db"; }
 };
 
 void WriteFile(const std::string& path, const std::string& bytes) {
@@ -84,7 +73,7 @@ class PrefsDisk : public ::testing::Test {
     return prefs;
   }
 
-  TempDir dir_;
+  StoreDir dir_;
   std::size_t cursor_ = 0;
 };
 
@@ -332,7 +321,7 @@ TEST_F(PrefsDisk, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TempDir dir;
+    StoreDir dir;
     const std::string db = dir.Path() + "/prefs.db";
     c.spoil(db);
     const std::string spoiled = ReadFile(db);
@@ -483,7 +472,7 @@ TEST_F(PrefsDisk, AStoreThatCannotBeWrittenIsReadAndLeftAsItIs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TempDir dir;
+    StoreDir dir;
     const std::string db = dir.Path() + "/prefs.db";
     {
       auto prefs = Prefs::Open(dir.Path());

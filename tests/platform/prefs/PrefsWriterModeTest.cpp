@@ -11,6 +11,7 @@
 #include "platform/core/BackgroundWork.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsWriter.h"
+#include "support/TempDir.h"
 
 namespace tl {
 namespace {
@@ -20,18 +21,8 @@ using std::chrono::milliseconds;
 
 class WriterDir : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Log::SetEcho(false);
-    char name[] = "/tmp/tl-writer-XXXXXX";
-    const char* made = mkdtemp(name);
-    ASSERT_NE(made, nullptr);
-    dir_ = made;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  std::string Db() const { return dir_ + "/prefs.db"; }
+  void SetUp() override { Log::SetEcho(false); }
+  std::string Db() const { return dir_ / "prefs.db"; }
   std::unordered_map<std::string, PrefsValue> Read() {
     std::unordered_map<std::string, PrefsValue> loaded;
     PrefsWriter reader(Db(), milliseconds(1000), WorkMode::MainLoop);
@@ -39,7 +30,7 @@ class WriterDir : public ::testing::Test {
     reader.Stop();
     return loaded;
   }
-  std::string dir_;
+  testsupport::TempDir dir_{"writer"};
 };
 
 TEST_F(WriterDir, BothModesKeepWhatTheyWereGiven) {

@@ -21,6 +21,7 @@
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
+#include "support/TempDir.h"
 
 namespace tl {
 namespace {
@@ -182,7 +183,8 @@ TEST_F(RendererTest, HudImagesShowInTheirCornersAndIconsDraw) {
 
 TEST_F(RendererTest, WritesPngOfTheFramebufferSize) {
   Frame();
-  const std::string path = ::testing::TempDir() + "tl_render_shot.png";
+  const testsupport::TempDir dir("render");
+  const std::string path = dir / "shot.png";
   std::remove(path.c_str());
   std::string error;
   ASSERT_TRUE(WritePng(path, kSize, kSize, &error)) << error;

@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/ui/Font.h"
+#include "support/TempDir.h"
 
 using namespace tl;
 
@@ -68,8 +69,8 @@ TEST(FontTest, MissingOrBrokenFontsLogAnErrorAndMeasureZero) {
   Log::SetEcho(false);
   Log::Clear();
   const std::string missing = "/nonexistent/timberlane-font.ttf";
-  const std::string broken =
-      (std::filesystem::temp_directory_path() / "timberlane-broken-font.ttf").string();
+  const testsupport::TempDir dir("font");
+  const std::string broken = dir / "broken-font.ttf";
   {
     std::ofstream out(broken, std::ios::binary);
     const char junk[] = "\x00\x01\x00\x00\x00\x40 definitely not a font";  // a TrueType tag
