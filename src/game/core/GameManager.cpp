@@ -5,6 +5,7 @@
 
 #include "game/chopping/Axe.h"
 #include "game/characters/ManScript.h"
+#include "game/core/Shown.h"
 #include "game/core/StoreKeys.h"
 #include "game/core/StoredRanges.h"
 #include "game/ui/SoundManager.h"
@@ -20,10 +21,6 @@ namespace {
 constexpr int kHighestToolLevel = 22;
 // Stage counts far beyond any run, with room to count on without overflow.
 constexpr int kMostStages = 1000000000;
-
-void SetShown(const tl::ObjectRef& o, bool shown) {
-  if (SceneObject* obj = o.Get()) obj->SetActive(shown);
-}
 }  // namespace
 
 int GameManager::PriceForLevel(int level) {

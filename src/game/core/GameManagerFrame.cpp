@@ -6,7 +6,9 @@
 #include "game/chopping/PlayerAnimaterScript.h"
 #include "game/chopping/Tree.h"
 #include "game/characters/CameraController.h"
+#include "game/characters/FlyMode.h"
 #include "game/core/GameManager.h"
+#include "game/core/Shown.h"
 #include "game/core/StoreKeys.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Log.h"
@@ -21,13 +23,6 @@ namespace {
 constexpr float kCavePassedBy = 2.5f;
 constexpr float kCaveAheadOfPlayer = 15.0f;
 
-bool FlyModeOn() {
-  PlayerAnimaterScript* p = PlayerAnimaterScript::Instance;
-  return p && p->_ActionScript && p->_ActionScript->IsFlyMoodOn;
-}
-void SetShown(const tl::ObjectRef& o, bool shown) {
-  if (SceneObject* obj = o.Get()) obj->SetActive(shown);
-}
 }  // namespace
 
 void GameManager::ReadNamedButtons() {

@@ -4,17 +4,13 @@
 #include "game/chopping/CharacterAction.h"
 #include "game/chopping/PlayerAnimaterScript.h"
 #include "game/chopping/Tree.h"
+#include "game/characters/FlyMode.h"
 #include "game/core/GameManager.h"
 #include "game/core/StoreKeys.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 
 namespace game {
-
-bool FlyModeOn() {
-  auto* p = PlayerAnimaterScript::Instance;
-  return p && p->_ActionScript && p->_ActionScript->IsFlyMoodOn;
-}
 
 float PlayerObjectZ() {
   auto* p = PlayerAnimaterScript::Instance;
