@@ -30,7 +30,7 @@ void GameManager::StartFly(int bonusIndex, int lastTime) {
   }
   SetMovers(p, false);
   StartRoutine(SpawnCoinsInAir());
-  StartRoutine(DisableFly(ClockLabel(bonusIndex), lastTime));
+  StartRoutine(DisableFly(BonusCountdowns::Label(*this, bonusIndex), lastTime));
 }
 
 tl::Routine GameManager::SpawnCoinsInAir() {

@@ -8,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "game/bonuses/Bonus.h"
+#include "game/bonuses/BonusCountdowns.h"
 #include "game/economy/TreeType.h"
 #include "platform/core/Component.h"
 #include "platform/core/ObjectRef.h"
@@ -195,24 +196,8 @@ class GameManager : public tl::Cloneable<GameManager> {
   // falls below 50.
   void OfferBonus(Tree* tree, bool candidate);
 
-  // The clock pattern every timed bonus follows; the members differ only in these.
-  struct ClockSpec {
-    int holder = 0;            // the clock object's child that holds the flying icon
-    float firstMove = 0.01f;   // seconds of the icon's first hop
-    bool toolSwitch = false;   // the saw switches the tool models as the icon launches
-    std::function<void()> afterLaunch;
-    std::function<bool()> keepGoing;
-    std::function<void()> beforeHide;
-    std::function<void()> afterHide;
-  };
-  tl::Routine ClockRoutine(tl::Ref<tl::UiText> Text, float seconds, ClockSpec spec);
-  tl::Ref<tl::UiText> ClockLabel(int bonusIndex) const;
-  void EndDizzy();
-
   bool restoreDone_ = false;
-  // The latest run of each clock, by its label: a second grant of a running bonus takes over
-  // the clock, and the run it replaced ends without switching the bonus off.
-  std::map<const tl::UiText*, unsigned> clockRuns_;
+  BonusCountdowns countdowns_;
 };
 
 }  // namespace game
