@@ -1,6 +1,5 @@
 #include "game/core/GameManager.h"
 
-#include <algorithm>
 #include <limits>
 
 #include "game/chopping/Axe.h"
@@ -8,6 +7,7 @@
 #include "game/core/Shown.h"
 #include "game/core/StoreKeys.h"
 #include "game/core/StoredRanges.h"
+#include "game/economy/ToolShop.h"
 #include "game/ui/SoundManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -17,18 +17,9 @@ namespace game {
 GameManager* GameManager::Instance = nullptr;
 
 namespace {
-// Beyond this level the next price (1000 × 2^(L−1)) no longer fits a 32-bit integer.
-constexpr int kHighestToolLevel = 22;
 // Stage counts far beyond any run, with room to count on without overflow.
 constexpr int kMostStages = 1000000000;
 }  // namespace
-
-int GameManager::PriceForLevel(int level) {
-  // Doubling once per level above 1, from 1000; a stored level beyond the highest is taken as
-  // the highest so start-up never loops for ever or overflows.
-  const int l = std::clamp(level, 1, kHighestToolLevel);
-  return 1000 << (l - 1);
-}
 
 void GameManager::OnCreate() { Instance = this; }
 
@@ -76,16 +67,6 @@ void GameManager::StartLater() {
   RestoreProgress();
 }
 
-void GameManager::ApplyToolScale(const tl::ObjectRef& tool, const glm::vec3& defaultScale,
-                                 int level) {
-  SceneObject* t = tool.Get();
-  if (!t) return;
-  // Works on the level as stored: a level of 0 or below keeps the scene's scale, and the
-  // factor stops growing at level 20 long before a huge level could matter.
-  const float factor = std::clamp(static_cast<float>(level) * 0.05f, 0.0f, 1.0f) + 1.0f;
-  t->SetLocalScale(defaultScale * factor);
-}
-
 void GameManager::RestoreProgress() {
   // Runs at most once per start: at once, or when the cut scene hands over.
   if (restoreDone_) return;
@@ -127,12 +108,9 @@ void GameManager::RestoreProgress() {
   }
 
   // Levels start at 1 and stop where the next price would overflow a 32-bit balance.
-  const int axeLevel = RestoredInt("AxeDamageLevel", 1, 1, kHighestToolLevel);
-  const int scytheLevel = RestoredInt("ScytheDamageLevel", 1, 1, kHighestToolLevel);
-  if (AxeTrans) AxeDefaultScale = AxeTrans->LocalScale();
-  ApplyToolScale(AxeTrans, AxeDefaultScale, axeLevel);
-  if (ScytheTrans) ScytheDefaultScale = ScytheTrans->LocalScale();
-  ApplyToolScale(ScytheTrans, ScytheDefaultScale, scytheLevel);
+  const int axeLevel = RestoredInt("AxeDamageLevel", 1, 1, ToolShop::kHighestLevel);
+  const int scytheLevel = RestoredInt("ScytheDamageLevel", 1, 1, ToolShop::kHighestLevel);
+  ToolShop::RestoreToolScales(*this, axeLevel, scytheLevel);
 
   if (SceneObject* p = _Player.Get()) p->SetPosition({playerX, 0, playerZ});
 
@@ -155,30 +133,11 @@ void GameManager::RestoreProgress() {
     _AxeScript->AxeDamage = static_cast<float>(static_cast<long long>(axeLevel) * 100);
     _AxeScript->ScytheDamage = static_cast<float>(static_cast<long long>(scytheLevel) * 100);
   }
-  UpgradeAxeRequiredCoins = PriceForLevel(axeLevel);
-  UpgradeScytheRequiredCoins = PriceForLevel(scytheLevel);
-  UpdateUpgradeButton();
+  UpgradeAxeRequiredCoins = ToolShop::PriceForLevel(axeLevel);
+  UpgradeScytheRequiredCoins = ToolShop::PriceForLevel(scytheLevel);
+  ToolShop::UpdateUpgradeButton(*this);
 
   BonusesTimeDelay = 0;
-}
-
-bool GameManager::CurrentToolAtTopLevel() const {
-  const char* key = IsinGrassLand ? "ScytheDamageLevel" : "AxeDamageLevel";
-  return Store().GetInt(key, 1) >= kHighestToolLevel;
-}
-
-int GameManager::CurrentToolPrice() const {
-  return IsinGrassLand ? UpgradeScytheRequiredCoins : UpgradeAxeRequiredCoins;
-}
-
-void GameManager::UpdateUpgradeButton() {
-  const int p = CurrentToolPrice();
-  if (UpgradeAxeRequiredCoinsText) UpgradeAxeRequiredCoinsText->SetText(FormatCash(p));
-  if (AxeUpgradeBtn) {
-    const bool affordable = Store().GetInt("TotalCoins", 0) >= p && !CurrentToolAtTopLevel();
-    tl::Input* input = GetScene().System<tl::Input>();
-    if (input) input->SetButtonBindingEnabled(AxeUpgradeBtn->buttonName, affordable);
-  }
 }
 
 bool GameManager::CallMethod(std::string_view name) {

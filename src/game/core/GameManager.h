@@ -22,12 +22,15 @@ namespace game {
 using tl::SceneObject;
 
 class Axe;
+class ToolShop;
 class Tree;
 
 // The hub of the game: references to the scene's objects, the tree types and the bonus
 // catalogue, and the shared state of the run. Its operations are defined in the folders of the
 // subsystems that own them (core, world, economy, bonuses, ui, ads).
 class GameManager : public tl::Cloneable<GameManager> {
+  friend class ToolShop;  // the tools' scene scales are the shop's, kept here by name
+
  public:
   static GameManager* Instance;
 
@@ -171,16 +174,10 @@ class GameManager : public tl::Cloneable<GameManager> {
 
  private:
   void RestoreProgress();
-  // The tool grows 5 % per level up to double its scene scale.
-  static void ApplyToolScale(const tl::ObjectRef& tool, const glm::vec3& defaultScale, int level);
   void ReadNamedButtons();
   void SpawnStep();
   void LandDetection();
-  void ShowTools();
-  void UpdateUpgradeButton();
   void TapToChop();
-  int CurrentToolPrice() const;
-  static int PriceForLevel(int level);
 
   // Stage building, shared by the forest and the special lands.
   tl::Routine ForestStage(bool randomStage);

@@ -10,6 +10,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Shown.h"
 #include "game/core/StoreKeys.h"
+#include "game/economy/ToolShop.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -84,9 +85,9 @@ void GameManager::OnFrame() {
     }
   }
   LandDetection();                                                              // 9
-  ShowTools();                                                                  // 10
+  ToolShop::ShowTools(*this);                                                   // 10
   SetShown(ElectricSawRewardBtn, !IsElectricSawEnabled);  // the saw's video is not offered
-  UpdateUpgradeButton();                                                        // 11
+  ToolShop::UpdateUpgradeButton(*this);                                         // 11
   if (!fly && player) {                                                         // 12
     Store().SetFloat("PlayerX", player->Position().x);
     Store().SetFloat("PlayerZ", player->Position().z);
@@ -141,16 +142,6 @@ void GameManager::SpawnStep() {
     const glm::vec3 c = cave->Position();
     cave->SetPosition({c.x, c.y, CurrentZ + 5});
   }
-}
-
-void GameManager::ShowTools() {
-  PlayerAnimaterScript* p = PlayerAnimaterScript::Instance;
-  if (!p) return;
-  const bool saw = IsElectricSawEnabled, grass = IsinGrassLand;
-  SetShown(p->GrassMover, saw && grass);
-  SetShown(p->Axe, !saw && !grass);
-  SetShown(p->Scythe, !saw && grass);
-  SetShown(p->ChainSaw, saw && !grass);
 }
 
 void GameManager::TapToChop() {
