@@ -9,6 +9,7 @@
 
 #include "game/bonuses/Bonus.h"
 #include "game/bonuses/BonusCountdowns.h"
+#include "game/core/StartUp.h"
 #include "game/economy/TreeType.h"
 #include "platform/core/Component.h"
 #include "platform/core/ObjectRef.h"
@@ -116,7 +117,7 @@ class GameManager : public tl::Cloneable<GameManager> {
 
   // ---- start-up (core) ---------------------------------------------------------------------
   void StartLater();
-  bool RestoreDone() const { return restoreDone_; }
+  bool RestoreDone() const { return startUp_.Done(); }
 
   // ---- lands (core) ------------------------------------------------------------------------
   void CaveEntered();
@@ -173,7 +174,6 @@ class GameManager : public tl::Cloneable<GameManager> {
   void SetInterstitialMark(float z) { AdZPos = z; }
 
  private:
-  void RestoreProgress();
   void ReadNamedButtons();
   void SpawnStep();
   void LandDetection();
@@ -193,7 +193,7 @@ class GameManager : public tl::Cloneable<GameManager> {
   // falls below 50.
   void OfferBonus(Tree* tree, bool candidate);
 
-  bool restoreDone_ = false;
+  StartUp startUp_;
   BonusCountdowns countdowns_;
 };
 
