@@ -1,5 +1,7 @@
 #include "game/core/GameManager.h"
 
+#include "game/core/Lands.h"
+
 namespace game {
 
 GameManager* GameManager::Instance = nullptr;
@@ -15,6 +17,10 @@ void GameManager::OnEnable() { StartUp::WipeOnFirstRun(); }
 void GameManager::OnFirstFrame() { startUp_.FirstFrame(*this); }
 
 void GameManager::StartLater() { startUp_.AfterCutScene(*this); }
+
+void GameManager::CaveEntered() { StartRoutine(CaveEnteredRutine()); }
+
+tl::Routine GameManager::CaveEnteredRutine() { return Lands::PassCave(*this); }
 
 bool GameManager::CallMethod(std::string_view name) {
   return tl::CallFrom(this, name, {{"UpdateTreeCounts", &GameManager::UpdateTreeCounts}});

@@ -176,7 +176,6 @@ class GameManager : public tl::Cloneable<GameManager> {
  private:
   void ReadNamedButtons();
   void SpawnStep();
-  void LandDetection();
   void TapToChop();
 
   // Stage building, shared by the forest and the special lands.

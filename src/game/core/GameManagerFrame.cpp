@@ -8,6 +8,7 @@
 #include "game/characters/CameraController.h"
 #include "game/characters/FlyMode.h"
 #include "game/core/GameManager.h"
+#include "game/core/Lands.h"
 #include "game/core/Shown.h"
 #include "game/core/StoreKeys.h"
 #include "game/economy/ToolShop.h"
@@ -84,7 +85,7 @@ void GameManager::OnFrame() {
       AdZPos = CurrentZ;
     }
   }
-  LandDetection();                                                              // 9
+  Lands::Detect(*this);                                                         // 9
   ToolShop::ShowTools(*this);                                                   // 10
   SetShown(ElectricSawRewardBtn, !IsElectricSawEnabled);  // the saw's video is not offered
   ToolShop::UpdateUpgradeButton(*this);                                         // 11
