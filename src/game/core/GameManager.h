@@ -176,7 +176,6 @@ class GameManager : public tl::Cloneable<GameManager> {
  private:
   void ReadNamedButtons();
   void SpawnStep();
-  void TapToChop();
 
   // Stage building, shared by the forest and the special lands.
   tl::Routine ForestStage(bool randomStage);

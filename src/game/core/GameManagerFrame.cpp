@@ -4,18 +4,16 @@
 #include "game/ads/AdManager.h"
 #include "game/chopping/CharacterAction.h"
 #include "game/chopping/PlayerAnimaterScript.h"
-#include "game/chopping/Tree.h"
 #include "game/characters/CameraController.h"
 #include "game/characters/FlyMode.h"
 #include "game/core/GameManager.h"
 #include "game/core/Lands.h"
 #include "game/core/Shown.h"
 #include "game/core/StoreKeys.h"
+#include "game/core/TapToChop.h"
 #include "game/economy/ToolShop.h"
-#include "platform/core/Camera.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/physics/PhysicsWorld.h"
 
 namespace game {
 
@@ -97,7 +95,7 @@ void GameManager::OnFrame() {
     Store().SetInt("TreeTypeIndex", TreeTypeIndex);
     Store().SetFloat("CurrentZ", CurrentZ);
   }
-  TapToChop();                                                                  // 14
+  TapToChop::Step(*this);                                                       // 14
   LastPowerUpSpawnedTime += dt;                                                 // 15
 }
 
@@ -143,19 +141,6 @@ void GameManager::SpawnStep() {
     const glm::vec3 c = cave->Position();
     cave->SetPosition({c.x, c.y, CurrentZ + 5});
   }
-}
-
-void GameManager::TapToChop() {
-  tl::Input* input = GetScene().System<tl::Input>();
-  if (!input || input->TouchCount() < 1) return;
-  theTouch = input->GetTouch(0);
-  if (theTouch.phase != tl::TouchPhase::Began || !IsManHelpEnabled) return;
-  tl::Camera* cam = GetScene().MainCamera();
-  tl::PhysicsWorld* physics = GetScene().System<tl::PhysicsWorld>();
-  if (!cam || !physics) return;
-  tl::RaycastHit hit;
-  if (physics->RaycastFromCamera(*cam, input->PointerPosition(), 2048, hit) && hit.object)
-    if (Tree* tree = hit.object->Get<Tree>()) tree->OnTreeClicked();
 }
 
 }  // namespace game
