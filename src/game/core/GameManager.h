@@ -174,7 +174,6 @@ class GameManager : public tl::Cloneable<GameManager> {
   void SetInterstitialMark(float z) { AdZPos = z; }
 
  private:
-  void ReadNamedButtons();
   void SpawnStep();
 
   // Stage building, shared by the forest and the special lands.

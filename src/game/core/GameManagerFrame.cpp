@@ -2,8 +2,6 @@
 #include <limits>
 
 #include "game/ads/AdManager.h"
-#include "game/chopping/CharacterAction.h"
-#include "game/chopping/PlayerAnimaterScript.h"
 #include "game/characters/CameraController.h"
 #include "game/characters/FlyMode.h"
 #include "game/core/GameManager.h"
@@ -12,6 +10,7 @@
 #include "game/core/StoreKeys.h"
 #include "game/core/TapToChop.h"
 #include "game/economy/ToolShop.h"
+#include "game/ui/HudButtons.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 
@@ -25,39 +24,13 @@ constexpr float kCaveAheadOfPlayer = 15.0f;
 
 }  // namespace
 
-void GameManager::ReadNamedButtons() {
-  tl::Input* input = GetScene().System<tl::Input>();
-  if (!input) return;
-  auto pressed = [&](const char* name) { return input->GetButtonDown(name); };
-  if (pressed("Setting")) DoPause();
-  if (pressed("CloseSetting")) UnPause();
-  if (pressed("Music")) MusicToggleClicked();
-  if (pressed("FX")) FXSoundToggleClicked();
-  if (pressed("Sell")) SellTrees();
-  if (pressed("Upgrade")) UpgradeAxe();
-  if (pressed("OnUpgradePop")) SetShown(AxeUpgradePop, true);
-  if (pressed("PopClose")) SetShown(AxeUpgradePop, false);
-  AdManager* ads = AdManager::Instance;
-  const struct {
-    const char* button;
-    int reward;
-  } rewards[] = {{"CoinsRewarded", 10}, {"ElectricRewarded", 11}, {"SpinRewarded", 12},
-                 {"AwakeRewarded", 9}};
-  for (const auto& r : rewards) {
-    if (!pressed(r.button)) continue;
-    // A running saw refuses a second one: its video would be watched for nothing.
-    if (r.reward == 11 && IsElectricSawEnabled) continue;
-    if (!(ads && ads->WatchRewardedAd(r.reward))) ShowNoAdsPopUp();
-  }
-}
-
 void GameManager::OnFrame() {
   const float dt = GetTime().delta;
   SceneObject* player = _Player.Get();
   const bool fly = FlyModeOn();
 
   CutSoundDelayTime += dt;                                                      // 1
-  ReadNamedButtons();                                                           // 2
+  HudButtons::Read(*this);                                                      // 2
   if (SceneObject* f = floor.Get(); f && player) {                              // 3
     const glm::vec3 fp = f->Position();
     f->SetPosition({fp.x, fp.y, player->Position().z});
