@@ -1,6 +1,4 @@
 #pragma once
-#include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -27,8 +25,10 @@ class ToolShop;
 class Tree;
 
 // The hub of the game: references to the scene's objects, the tree types and the bonus
-// catalogue, and the shared state of the run. Its operations are defined in the folders of the
-// subsystems that own them (core, world, economy, bonuses, ui, ads).
+// catalogue, and the shared state of the run. Its operations forward to the subsystems that
+// own the logic, each in its folder (StartUp, Lands, TapToChop in core; ToolShop in economy;
+// BonusCountdowns in bonuses; HudButtons in ui); a subsystem's own state is held here by value
+// and the manager hands itself in, so a copied manager reaches only itself.
 class GameManager : public tl::Cloneable<GameManager> {
   friend class ToolShop;  // the tools' scene scales are the shop's, kept here by name
 
