@@ -2,7 +2,7 @@
 
 #include "game/bonuses/BonusClock.h"
 #include "game/chopping/CharacterAction.h"
-#include "game/chopping/PlayerAnimaterScript.h"
+#include "game/characters/PlayerAction.h"
 #include "game/core/GameManager.h"
 #include "platform/core/SceneObject.h"
 
@@ -47,8 +47,7 @@ tl::Routine BonusCountdowns::Run(GameManager& gm, tl::Ref<tl::UiText> Text, floa
 }
 
 void BonusCountdowns::EndDizzy(GameManager& gm) {
-  PlayerAnimaterScript* p = PlayerAnimaterScript::Instance;
-  if (CharacterAction* a = p ? p->_ActionScript.Get() : nullptr) {
+  if (CharacterAction* a = PlayerAction()) {
     a->CutSpeed = 0;
     a->IsSharpning = false;
     a->CanDoAction = true;

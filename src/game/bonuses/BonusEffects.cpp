@@ -2,20 +2,11 @@
 // switches it off again.
 #include "game/bonuses/BonusClock.h"
 #include "game/chopping/CharacterAction.h"
-#include "game/chopping/PlayerAnimaterScript.h"
+#include "game/characters/PlayerAction.h"
 #include "game/core/GameManager.h"
 #include "platform/core/Scene.h"
 
 namespace game {
-
-namespace {
-
-CharacterAction* Action() {
-  auto* p = PlayerAnimaterScript::Instance;
-  return p ? p->_ActionScript.Get() : nullptr;
-}
-
-}  // namespace
 
 void GameManager::ActivateYellowBonus() { StartRoutine(SpeedBonusRutine(0, 1.0f)); }
 void GameManager::ActivateGreenBonus() { StartRoutine(SpeedBonusRutine(1, 2.0f)); }
@@ -38,12 +29,12 @@ void GameManager::ActivateManHelpBonus(int bonusIndex, int lastTime) {
 
 void GameManager::ActivateDizzyPlayerBonus(int bonusIndex) {
   IsPlayerDizzy = true;
-  if (CharacterAction* a = Action()) a->CutSpeed = -1;
+  if (CharacterAction* a = PlayerAction()) a->CutSpeed = -1;
   StartRoutine(DisablePlayerDizzy(BonusCountdowns::Label(*this, bonusIndex), 60));
 }
 
 void GameManager::StartSpin(int bonusIndex, int lastTime) {
-  if (CharacterAction* a = Action()) a->IsSpinOn = true;
+  if (CharacterAction* a = PlayerAction()) a->IsSpinOn = true;
   StartRoutine(DisableSpin(BonusCountdowns::Label(*this, bonusIndex), lastTime));
 }
 
@@ -52,10 +43,10 @@ tl::Routine GameManager::SpeedBonusRutine(int bonusIndex, float cutSpeed) {
   const size_t i = static_cast<size_t>(bonusIndex);
   BonusCountdowns::Spec spec;
   spec.afterLaunch = [cutSpeed] {
-    if (CharacterAction* a = Action()) a->CutSpeed = cutSpeed;
+    if (CharacterAction* a = PlayerAction()) a->CutSpeed = cutSpeed;
   };
   spec.afterHide = [] {
-    if (CharacterAction* a = Action()) a->CutSpeed = 0;
+    if (CharacterAction* a = PlayerAction()) a->CutSpeed = 0;
   };
   const float seconds = i < BonusTimers.size() ? BonusTimers[i] : 0.0f;
   tl::Routine count = countdowns_.Run(*this, BonusCountdowns::Label(*this, bonusIndex), seconds,
@@ -66,12 +57,12 @@ tl::Routine GameManager::SpeedBonusRutine(int bonusIndex, float cutSpeed) {
 
 tl::Routine GameManager::DisableElectric(tl::Ref<tl::UiText> Text, int lastTime) {
   IsElectricSawEnabled = true;
-  if (CharacterAction* a = Action()) a->IsElectricSawOn = true;
+  if (CharacterAction* a = PlayerAction()) a->IsElectricSawOn = true;
   BonusCountdowns::Spec spec;
   spec.toolSwitch = true;
   spec.beforeHide = [this] {
     IsElectricSawEnabled = false;
-    if (CharacterAction* a = Action()) {
+    if (CharacterAction* a = PlayerAction()) {
       a->CanDoAction = true;
       a->IsElectricSawOn = false;
     }
@@ -97,7 +88,7 @@ tl::Routine GameManager::DisableManHelp(tl::Ref<tl::UiText> Text, int lastTime) 
 tl::Routine GameManager::DisableSpin(tl::Ref<tl::UiText> Text, int lastTime) {
   BonusCountdowns::Spec spec;
   spec.beforeHide = [] {
-    if (CharacterAction* a = Action()) a->IsSpinOn = false;
+    if (CharacterAction* a = PlayerAction()) a->IsSpinOn = false;
   };
   return countdowns_.Run(*this, Text, static_cast<float>(lastTime), spec);
 }

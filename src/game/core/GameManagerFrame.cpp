@@ -3,7 +3,7 @@
 
 #include "game/ads/AdManager.h"
 #include "game/characters/CameraController.h"
-#include "game/characters/FlyMode.h"
+#include "game/characters/PlayerAction.h"
 #include "game/core/GameManager.h"
 #include "game/core/Lands.h"
 #include "game/core/Shown.h"

@@ -4,7 +4,7 @@
 #include "game/chopping/CharacterAction.h"
 #include "game/chopping/PlayerAnimaterScript.h"
 #include "game/chopping/Tree.h"
-#include "game/characters/FlyMode.h"
+#include "game/characters/PlayerAction.h"
 #include "game/core/GameManager.h"
 #include "game/core/StoreKeys.h"
 #include "platform/core/Log.h"
