@@ -6,15 +6,13 @@
 #include "game/chopping/CharacterAction.h"
 #include "game/chopping/PlayerAnimaterScript.h"
 #include "game/core/GameManager.h"
+#include "game/core/Shown.h"
 #include "game/core/StoreKeys.h"
 #include "platform/core/Scene.h"
 
 namespace game {
 
 namespace {
-void SetShown(const tl::ObjectRef& o, bool shown) {
-  if (SceneObject* obj = o.Get()) obj->SetActive(shown);
-}
 void SetMovers(PlayerAnimaterScript* p, bool on) {
   if (!p) return;
   if (p->_S1) p->_S1->SetEnabled(on);
@@ -32,7 +30,7 @@ void GameManager::StartFly(int bonusIndex, int lastTime) {
   }
   SetMovers(p, false);
   StartRoutine(SpawnCoinsInAir());
-  StartRoutine(DisableFly(ClockLabel(bonusIndex), lastTime));
+  StartRoutine(DisableFly(BonusCountdowns::Label(*this, bonusIndex), lastTime));
 }
 
 tl::Routine GameManager::SpawnCoinsInAir() {

@@ -5,6 +5,7 @@
 #include "game/chopping/AnimNames.h"
 #include "game/chopping/CharacterAction.h"
 #include "game/core/CallNames.h"
+#include "game/core/Shown.h"
 #include "game/ui/SoundManager.h"
 #include "platform/core/Scene.h"
 #include "platform/input/AxisNames.h"
@@ -38,13 +39,10 @@ void PlayerAnimaterScript::Step() {
 }
 
 void PlayerAnimaterScript::ShowTools(bool sawOn, bool grass) {
-  auto show = [](const tl::ObjectRef& o, bool shown) {
-    if (tl::SceneObject* obj = o.Get()) obj->SetActive(shown);
-  };
-  show(GrassMover, sawOn && grass);
-  show(Axe, !sawOn && !grass);
-  show(Scythe, !sawOn && grass);
-  show(ChainSaw, sawOn && !grass);
+  SetShown(GrassMover, sawOn && grass);
+  SetShown(Axe, !sawOn && !grass);
+  SetShown(Scythe, !sawOn && grass);
+  SetShown(ChainSaw, sawOn && !grass);
 }
 
 bool PlayerAnimaterScript::CallMethod(std::string_view name) {

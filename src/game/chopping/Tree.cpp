@@ -7,6 +7,7 @@
 #include "game/chopping/Axe.h"
 #include "game/chopping/CharacterAction.h"
 #include "game/chopping/PlayerAnimaterScript.h"
+#include "game/characters/PlayerAction.h"
 #include "game/core/GameManager.h"
 #include "game/core/SceneTags.h"
 #include "game/core/StoreKeys.h"
@@ -21,13 +22,6 @@
 
 namespace game {
 
-namespace {
-CharacterAction* Action() {
-  auto* p = PlayerAnimaterScript::Instance;
-  return p ? p->_ActionScript.Get() : nullptr;
-}
-}  // namespace
-
 void Tree::RemapRefs(const tl::CloneMap& map) {
   map.Fix(SingleRenderer);
   map.Fix(BrokenObject);
@@ -40,7 +34,7 @@ void Tree::OnFrame() {
   // Trees left far behind go, uncounted; during a flight they stay however far behind.
   auto* p = PlayerAnimaterScript::Instance;
   if (!p) return;
-  CharacterAction* a = Action();
+  CharacterAction* a = PlayerAction();
   if (a && a->IsFlyMoodOn) return;
   if (Object().Position().z < p->Object().Position().z - 30) GetScene().Destroy(&Object());
 }
@@ -53,7 +47,7 @@ void Tree::OnTriggerBegin(const tl::Contact& c) {
     if (SoundManager* s = SoundManager::Instance) SoundManager::PlayOnce(s->CuttingSource, s->cutClip);
     gm->CutSoundDelayTime = 0;
   }
-  CharacterAction* a = Action();
+  CharacterAction* a = PlayerAction();
   float damage;
   if ((a && a->IsSpinOn) || (gm->IsElectricSawEnabled && gm->IsinGrassLand)) {
     damage = Health;
@@ -153,7 +147,7 @@ void Tree::Fell(FelledBy how) {
   if (Object().IsDestroying()) return;  // one felling per tree, even if two hits land at once
   ShowPopUp();
   if (how == FelledBy::Contact && PowerIndex != 0) keys::LastSpawnBonus.Set(PowerIndex);
-  if (CharacterAction* a = Action()) a->isGetNewLook = true;
+  if (CharacterAction* a = PlayerAction()) a->isGetNewLook = true;
   GrantBonus(*this, how == FelledBy::Taps);
   DestroyTree();
 }

@@ -1,38 +1,11 @@
 #include "game/core/GameManager.h"
 
-#include <algorithm>
-#include <limits>
-
-#include "game/chopping/Axe.h"
-#include "game/characters/ManScript.h"
 #include "game/core/CallNames.h"
-#include "game/core/StoreKeys.h"
-#include "game/core/StoredRanges.h"
-#include "game/ui/SoundManager.h"
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
+#include "game/core/Lands.h"
 
 namespace game {
 
 GameManager* GameManager::Instance = nullptr;
-
-namespace {
-// Beyond this level the next price (1000 × 2^(L−1)) no longer fits a 32-bit integer.
-constexpr int kHighestToolLevel = 22;
-// Stage counts far beyond any run, with room to count on without overflow.
-constexpr int kMostStages = 1000000000;
-
-void SetShown(const tl::ObjectRef& o, bool shown) {
-  if (SceneObject* obj = o.Get()) obj->SetActive(shown);
-}
-}  // namespace
-
-int GameManager::PriceForLevel(int level) {
-  // Doubling once per level above 1, from 1000; a stored level beyond the highest is taken as
-  // the highest so start-up never loops for ever or overflows.
-  const int l = std::clamp(level, 1, kHighestToolLevel);
-  return 1000 << (l - 1);
-}
 
 void GameManager::OnCreate() { Instance = this; }
 
@@ -40,149 +13,15 @@ void GameManager::OnTeardown() {
   if (Instance == this) Instance = nullptr;
 }
 
-void GameManager::OnEnable() {
-  // First-run wipe: a fresh install, or a store that lost its marker, starts empty.
-  if (keys::PlayingFirstTime.Stored()) return;
-  tl::Log::Write("clearedPref//mirt");
-  Store().DeleteAll();
-  keys::PlayingFirstTime.Set(1);
-}
+void GameManager::OnEnable() { StartUp::WipeOnFirstRun(); }
 
-void GameManager::OnFirstFrame() {
-  CurrentZ = RestoredFloat(keys::CurrentZ, 0, kFarthestZ);
-  if (SceneObject* cut = CutSceneObject.Get()) {
-    if (RestoredInt(keys::IsDorthyFollowing, 0, 1) == 0) {
-      keys::CutSceneDone.Set(1);
-      cut->SetActive(true);
-      cut->SetPosition({0, 0, -200});
-      if (SceneObject* p = _Player.Get()) p->SetPosition({0, 0, -205});
-      SetShown(LoadingScreen, false);
-      SetShown(CoinRewardBtn, false);
-      SetShown(SpinRewardBtn, false);
-      SetShown(ElectricSawRewardBtn, false);
-      return;  // StartLater finishes the start-up when the cut scene hands over
-    }
-    GetScene().Destroy(cut);
-  }
-  SetShown(CoinRewardBtn, true);
-  SetShown(SpinRewardBtn, true);
-  SetShown(ElectricSawRewardBtn, true);
-  tl::Log::Write("NoCutSCene");
-  RestoreProgress();
-}
+void GameManager::OnFirstFrame() { startUp_.FirstFrame(*this); }
 
-void GameManager::StartLater() {
-  SetShown(CoinRewardBtn, true);
-  SetShown(SpinRewardBtn, true);
-  SetShown(ElectricSawRewardBtn, true);
-  tl::Log::Write("CutSCene");
-  CurrentZ = RestoredFloat(keys::CurrentZ, 0, kFarthestZ);
-  RestoreProgress();
-}
+void GameManager::StartLater() { startUp_.AfterCutScene(*this); }
 
-void GameManager::ApplyToolScale(const tl::ObjectRef& tool, const glm::vec3& defaultScale,
-                                 int level) {
-  SceneObject* t = tool.Get();
-  if (!t) return;
-  // Works on the level as stored: a level of 0 or below keeps the scene's scale, and the
-  // factor stops growing at level 20 long before a huge level could matter.
-  const float factor = std::clamp(static_cast<float>(level) * 0.05f, 0.0f, 1.0f) + 1.0f;
-  t->SetLocalScale(defaultScale * factor);
-}
+void GameManager::CaveEntered() { StartRoutine(CaveEnteredRutine()); }
 
-void GameManager::RestoreProgress() {
-  // Runs at most once per start: at once, or when the cut scene hands over.
-  if (restoreDone_) return;
-  restoreDone_ = true;
-
-  // Every stored number is checked against what play can produce before it is used.
-  TreeTypeIndex = RestoredInt(keys::TreeTypeIndex, 0, kMostStages);
-  IsInRainbowLand = RestoredInt(keys::IsInRainbowLand, 0, 1) == 1;
-  IsinGrassLand = RestoredInt(keys::IsinGrassLand, 0, 1) == 1;
-  const float playerZ = RestoredFloat(keys::PlayerZ, kLowestZ, kFarthestZ);
-  const float playerX = RestoredFloat(keys::PlayerX, -kWidestX, kWidestX);
-
-  const float caveY = CaveEntrance.Live() ? CaveEntrance->Position().y : 0.0f;
-  const float gateZ = playerZ + 5000;
-  if (IsInRainbowLand) {
-    IsLandChosen = true;
-    TypesSpawned = 10;
-    if (SceneObject* g = RainbowGate2.Get()) g->SetPosition({0, caveY, gateZ});
-    if (IsinGrassLand)
-      if (SceneObject* g = GrassGate2.Get()) g->SetPosition({0, caveY, gateZ});
-  } else if (IsinGrassLand) {
-    IsLandChosen = true;
-    TypesSpawned = 10;
-    if (SceneObject* g = GrassGate2.Get()) g->SetPosition({0, caveY, gateZ});
-  } else {
-    const int t = RestoredInt(keys::TypesSpawned, 0, 3);
-    TypesSpawned = t < 3 ? t : 0;
-  }
-
-  SoundManager* sound = SoundManager::Instance;
-  if (RestoredInt(keys::IsMagicForestEntered, 0, 1) == 1) {
-    if (sound) sound->PlayMusic(sound->BGMRainbow);
-    SetShown(SpinRewardBtn, true);
-    SetShown(CoinRewardBtn, false);
-  } else {
-    SetShown(CoinRewardBtn, true);
-    SetShown(SpinRewardBtn, false);
-  }
-
-  // Levels start at 1 and stop where the next price would overflow a 32-bit balance.
-  const int axeLevel = RestoredInt(keys::AxeDamageLevel, 1, kHighestToolLevel);
-  const int scytheLevel = RestoredInt(keys::ScytheDamageLevel, 1, kHighestToolLevel);
-  if (AxeTrans) AxeDefaultScale = AxeTrans->LocalScale();
-  ApplyToolScale(AxeTrans, AxeDefaultScale, axeLevel);
-  if (ScytheTrans) ScytheDefaultScale = ScytheTrans->LocalScale();
-  ApplyToolScale(ScytheTrans, ScytheDefaultScale, scytheLevel);
-
-  if (SceneObject* p = _Player.Get()) p->SetPosition({playerX, 0, playerZ});
-
-  if (keys::IsDorthyFollowing.Get() == 1) {
-    if (SceneObject* d = _DorthyCharecter.Get()) {
-      if (auto* man = d->Get<ManScript>()) man->SetEnabled(true);
-      d->DetachFromParent();
-      if (SceneObject* p = _Player.Get()) d->SetPosition(p->Position() - glm::vec3(0, 0, 3));
-    }
-  }
-
-  // Balance and stock are counts: never below 0.
-  RestoredInt(keys::TotalCoins, 0, std::numeric_limits<int>::max());
-  for (const TreeType& t : TreeTypes)
-    RestoredInt(keys::TreeStock(t._Color), 0, std::numeric_limits<int>::max());
-  UpdateTreeCounts();
-  if (CoinsText) CoinsText->SetText(FormatCash(keys::TotalCoins.Get()));
-
-  // Damage is level × 100, computed wide so a huge stored level cannot overflow.
-  if (_AxeScript) {
-    _AxeScript->AxeDamage = static_cast<float>(static_cast<long long>(axeLevel) * 100);
-    _AxeScript->ScytheDamage = static_cast<float>(static_cast<long long>(scytheLevel) * 100);
-  }
-  UpgradeAxeRequiredCoins = PriceForLevel(axeLevel);
-  UpgradeScytheRequiredCoins = PriceForLevel(scytheLevel);
-  UpdateUpgradeButton();
-
-  BonusesTimeDelay = 0;
-}
-
-bool GameManager::CurrentToolAtTopLevel() const {
-  return keys::ToolLevel(IsinGrassLand).Get() >= kHighestToolLevel;
-}
-
-int GameManager::CurrentToolPrice() const {
-  return IsinGrassLand ? UpgradeScytheRequiredCoins : UpgradeAxeRequiredCoins;
-}
-
-void GameManager::UpdateUpgradeButton() {
-  const int p = CurrentToolPrice();
-  if (UpgradeAxeRequiredCoinsText) UpgradeAxeRequiredCoinsText->SetText(FormatCash(p));
-  if (AxeUpgradeBtn) {
-    const bool affordable = keys::TotalCoins.Get() >= p && !CurrentToolAtTopLevel();
-    tl::Input* input = GetScene().System<tl::Input>();
-    if (input) input->SetButtonBindingEnabled(AxeUpgradeBtn->buttonName, affordable);
-  }
-}
+tl::Routine GameManager::CaveEnteredRutine() { return Lands::PassCave(*this); }
 
 bool GameManager::CallMethod(std::string_view name) {
   return tl::CallFrom(this, name, {{calls::kUpdateTreeCounts, &GameManager::UpdateTreeCounts}});

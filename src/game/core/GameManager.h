@@ -1,13 +1,13 @@
 #pragma once
-#include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "game/bonuses/Bonus.h"
+#include "game/bonuses/BonusCountdowns.h"
+#include "game/core/StartUp.h"
 #include "game/economy/TreeType.h"
 #include "game/world/StageBuilder.h"
 #include "platform/core/Component.h"
@@ -22,12 +22,17 @@ namespace game {
 using tl::SceneObject;
 
 class Axe;
+class ToolShop;
 class Tree;
 
 // The hub of the game: references to the scene's objects, the tree types and the bonus
-// catalogue, and the shared state of the run. Its operations are defined in the folders of the
-// subsystems that own them (core, world, economy, bonuses, ui, ads).
+// catalogue, and the shared state of the run. Its operations forward to the subsystems that
+// own the logic, each in its folder (StartUp, Lands, TapToChop in core; ToolShop in economy;
+// BonusCountdowns in bonuses; HudButtons in ui); a subsystem's own state is held here by value
+// and the manager hands itself in, so a copied manager reaches only itself.
 class GameManager : public tl::Cloneable<GameManager> {
+  friend class ToolShop;  // the tools' scene scales are the shop's, kept here by name
+
  public:
   static GameManager* Instance;
 
@@ -113,7 +118,7 @@ class GameManager : public tl::Cloneable<GameManager> {
 
   // ---- start-up (core) ---------------------------------------------------------------------
   void StartLater();
-  bool RestoreDone() const { return restoreDone_; }
+  bool RestoreDone() const { return startUp_.Done(); }
 
   // ---- lands (core) ------------------------------------------------------------------------
   void CaveEntered();
@@ -172,39 +177,13 @@ class GameManager : public tl::Cloneable<GameManager> {
   void ArmInterstitialMark(float z);
 
  private:
-  void RestoreProgress();
-  // The tool grows 5 % per level up to double its scene scale.
-  static void ApplyToolScale(const tl::ObjectRef& tool, const glm::vec3& defaultScale, int level);
-  void ReadNamedButtons();
   void SpawnStep();
-  void LandDetection();
-  void ShowTools();
-  void UpdateUpgradeButton();
-  void TapToChop();
-  int CurrentToolPrice() const;
-  static int PriceForLevel(int level);
 
   // Stage building, shared by the forest and the special lands.
   StageBuilder stages_;
 
-  // The clock pattern every timed bonus follows; the members differ only in these.
-  struct ClockSpec {
-    int holder = 0;            // the clock object's child that holds the flying icon
-    float firstMove = 0.01f;   // seconds of the icon's first hop
-    bool toolSwitch = false;   // the saw switches the tool models as the icon launches
-    std::function<void()> afterLaunch;
-    std::function<bool()> keepGoing;
-    std::function<void()> beforeHide;
-    std::function<void()> afterHide;
-  };
-  tl::Routine ClockRoutine(tl::Ref<tl::UiText> Text, float seconds, ClockSpec spec);
-  tl::Ref<tl::UiText> ClockLabel(int bonusIndex) const;
-  void EndDizzy();
-
-  bool restoreDone_ = false;
-  // The latest run of each clock, by its label: a second grant of a running bonus takes over
-  // the clock, and the run it replaced ends without switching the bonus off.
-  std::map<const tl::UiText*, unsigned> clockRuns_;
+  StartUp startUp_;
+  BonusCountdowns countdowns_;
 };
 
 }  // namespace game

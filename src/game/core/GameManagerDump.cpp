@@ -1,4 +1,6 @@
 // Every field of the game manager by its name, for the runner's state dump.
+#include <nlohmann/json.hpp>
+
 #include "game/chopping/Axe.h"
 #include "game/core/GameManager.h"
 #include "platform/core/SceneObject.h"

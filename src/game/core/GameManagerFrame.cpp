@@ -2,17 +2,18 @@
 #include <limits>
 
 #include "game/ads/AdManager.h"
-#include "game/chopping/CharacterAction.h"
-#include "game/chopping/PlayerAnimaterScript.h"
-#include "game/chopping/Tree.h"
 #include "game/characters/CameraController.h"
+#include "game/characters/PlayerAction.h"
 #include "game/core/GameManager.h"
+#include "game/core/Lands.h"
+#include "game/core/Shown.h"
 #include "game/core/StoreKeys.h"
+#include "game/core/TapToChop.h"
 #include "game/ui/ButtonNames.h"
-#include "platform/core/Camera.h"
+#include "game/economy/ToolShop.h"
+#include "game/ui/HudButtons.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/physics/PhysicsWorld.h"
 
 namespace game {
 
@@ -22,40 +23,7 @@ namespace {
 constexpr float kCavePassedBy = 2.5f;
 constexpr float kCaveAheadOfPlayer = 15.0f;
 
-bool FlyModeOn() {
-  PlayerAnimaterScript* p = PlayerAnimaterScript::Instance;
-  return p && p->_ActionScript && p->_ActionScript->IsFlyMoodOn;
-}
-void SetShown(const tl::ObjectRef& o, bool shown) {
-  if (SceneObject* obj = o.Get()) obj->SetActive(shown);
-}
 }  // namespace
-
-void GameManager::ReadNamedButtons() {
-  tl::Input* input = GetScene().System<tl::Input>();
-  if (!input) return;
-  auto pressed = [&](const char* name) { return input->GetButtonDown(name); };
-  if (pressed(buttons::kSetting)) DoPause();
-  if (pressed(buttons::kCloseSetting)) UnPause();
-  if (pressed(buttons::kMusic)) MusicToggleClicked();
-  if (pressed(buttons::kFX)) FXSoundToggleClicked();
-  if (pressed(buttons::kSell)) SellTrees();
-  if (pressed(buttons::kUpgrade)) UpgradeAxe();
-  if (pressed(buttons::kOnUpgradePop)) SetShown(AxeUpgradePop, true);
-  if (pressed(buttons::kPopClose)) SetShown(AxeUpgradePop, false);
-  AdManager* ads = AdManager::Instance;
-  const struct {
-    const char* button;
-    int reward;
-  } rewards[] = {{buttons::kCoinsRewarded, 10}, {buttons::kElectricRewarded, 11}, {buttons::kSpinRewarded, 12},
-                 {buttons::kAwakeRewarded, 9}};
-  for (const auto& r : rewards) {
-    if (!pressed(r.button)) continue;
-    // A running saw refuses a second one: its video would be watched for nothing.
-    if (r.reward == 11 && IsElectricSawEnabled) continue;
-    if (!(ads && ads->WatchRewardedAd(r.reward))) ShowNoAdsPopUp();
-  }
-}
 
 void GameManager::OnFrame() {
   const float dt = GetTime().delta;
@@ -63,7 +31,7 @@ void GameManager::OnFrame() {
   const bool fly = FlyModeOn();
 
   CutSoundDelayTime += dt;                                                      // 1
-  ReadNamedButtons();                                                           // 2
+  HudButtons::Read(*this);                                                      // 2
   if (SceneObject* f = floor.Get(); f && player) {                              // 3
     const glm::vec3 fp = f->Position();
     f->SetPosition({fp.x, fp.y, player->Position().z});
@@ -86,10 +54,10 @@ void GameManager::OnFrame() {
     CanShowInterstitial = false;
     ArmInterstitialMark(CurrentZ);
   }
-  LandDetection();                                                              // 9
-  ShowTools();                                                                  // 10
+  Lands::Detect(*this);                                                         // 9
+  ToolShop::ShowTools(*this);                                                   // 10
   SetShown(ElectricSawRewardBtn, !IsElectricSawEnabled);  // the saw's video is not offered
-  UpdateUpgradeButton();                                                        // 11
+  ToolShop::UpdateUpgradeButton(*this);                                         // 11
   if (!fly && player) {                                                         // 12
     keys::PlayerX.Set(player->Position().x);
     keys::PlayerZ.Set(player->Position().z);
@@ -98,7 +66,7 @@ void GameManager::OnFrame() {
     keys::TreeTypeIndex.Set(TreeTypeIndex);
     keys::CurrentZ.Set(CurrentZ);
   }
-  TapToChop();                                                                  // 14
+  TapToChop::Step(*this);                                                       // 14
   LastPowerUpSpawnedTime += dt;                                                 // 15
 }
 
@@ -144,24 +112,6 @@ void GameManager::SpawnStep() {
     const glm::vec3 c = cave->Position();
     cave->SetPosition({c.x, c.y, CurrentZ + 5});
   }
-}
-
-void GameManager::ShowTools() {
-  PlayerAnimaterScript* p = PlayerAnimaterScript::Instance;
-  if (p) p->ShowTools(IsElectricSawEnabled, IsinGrassLand);
-}
-
-void GameManager::TapToChop() {
-  tl::Input* input = GetScene().System<tl::Input>();
-  if (!input || input->TouchCount() < 1) return;
-  theTouch = input->GetTouch(0);
-  if (theTouch.phase != tl::TouchPhase::Began || !IsManHelpEnabled) return;
-  tl::Camera* cam = GetScene().MainCamera();
-  tl::PhysicsWorld* physics = GetScene().System<tl::PhysicsWorld>();
-  if (!cam || !physics) return;
-  tl::RaycastHit hit;
-  if (physics->RaycastFromCamera(*cam, input->PointerPosition(), 2048, hit) && hit.object)
-    if (Tree* tree = hit.object->Get<Tree>()) tree->OnTreeClicked();
 }
 
 }  // namespace game

@@ -1,4 +1,5 @@
-// Which land the player is in, and the passage through the cave.
+#include "game/core/Lands.h"
+
 #include "game/core/GameManager.h"
 #include "game/core/StoreKeys.h"
 #include "game/ui/SoundManager.h"
@@ -6,39 +7,38 @@
 
 namespace game {
 
-void GameManager::CaveEntered() { StartRoutine(CaveEnteredRutine()); }
-
-tl::Routine GameManager::CaveEnteredRutine() {
-  if (Flash) Flash->SetActive(true);
+tl::Routine Lands::PassCave(GameManager& gm) {
+  if (gm.Flash) gm.Flash->SetActive(true);
   co_await tl::WaitSeconds{0.5f};
-  if (SceneObject* p = _Player.Get()) p->SetPosition(p->Position() + glm::vec3(0, 0, 15));
+  if (tl::SceneObject* p = gm._Player.Get()) p->SetPosition(p->Position() + glm::vec3(0, 0, 15));
   co_await tl::WaitSeconds{0.5f};
-  if (Flash) Flash->SetActive(false);
+  if (gm.Flash) gm.Flash->SetActive(false);
 }
 
-void GameManager::LandDetection() {
-  SceneObject* player = _Player.Get();
+void Lands::Detect(GameManager& gm) {
+  tl::SceneObject* player = gm._Player.Get();
   if (!player) return;
   const float p = player->Position().z;
-  const float c = CaveEntrance.Live() ? CaveEntrance->Position().z : 0.0f;
-  const float r = RainbowGate2.Live() ? RainbowGate2->Position().z : 0.0f;
-  const float g = GrassGate2.Live() ? GrassGate2->Position().z : 0.0f;
+  const float c = gm.CaveEntrance.Live() ? gm.CaveEntrance->Position().z : 0.0f;
+  const float r = gm.RainbowGate2.Live() ? gm.RainbowGate2->Position().z : 0.0f;
+  const float g = gm.GrassGate2.Live() ? gm.GrassGate2->Position().z : 0.0f;
+  tl::Prefs& store = Store();
 
   if (c < p && p < r) {
-    IsInRainbowLand = true;
+    gm.IsInRainbowLand = true;
     keys::IsInRainbowLand.Set(1);
     keys::IsinGrassLand.Set(0);
   } else if (p < c || p > r) {
-    IsInRainbowLand = false;
+    gm.IsInRainbowLand = false;
     keys::IsInRainbowLand.Set(0);
   }
 
   if (c < p && p < g) {
-    IsinGrassLand = true;
+    gm.IsinGrassLand = true;
     keys::IsInRainbowLand.Set(0);
     keys::IsinGrassLand.Set(1);
   } else if (p < c || p > g) {
-    IsinGrassLand = false;
+    gm.IsinGrassLand = false;
     keys::IsinGrassLand.Set(0);
   }
 

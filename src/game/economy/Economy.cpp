@@ -1,13 +1,12 @@
 // Stock per tree type, selling with the coin flight, and the short coin text.
 #include <cstdlib>
 
-#include "game/chopping/Axe.h"
 #include "game/core/CallNames.h"
 #include "game/core/GameManager.h"
 #include "game/core/StoreKeys.h"
 #include "game/economy/CashFormat.h"
+#include "game/economy/ToolShop.h"
 #include "game/ui/SoundManager.h"
-#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/tween/Tween.h"
 
@@ -106,34 +105,8 @@ void GameManager::SellTrees() {
   if (CoinsText) CoinsText->SetText(FormatCash(keys::TotalCoins.Get()));
 }
 
-void GameManager::UpgradeAxe() {
-  const bool scythe = IsinGrassLand;
-  int& price = scythe ? UpgradeScytheRequiredCoins : UpgradeAxeRequiredCoins;
-  const IntKey& levelKey = keys::ToolLevel(scythe);
-  // Refused with no change at all when the balance does not cover the price, or at the
-  // highest level (the next price would not fit a 32-bit integer).
-  if (keys::TotalCoins.Get() < price || CurrentToolAtTopLevel()) return;
+void GameManager::UpgradeAxe() { ToolShop::Upgrade(*this); }
 
-  keys::TotalCoins.Set(keys::TotalCoins.Get() - price);
-  if (CoinsText) CoinsText->SetText(FormatCash(keys::TotalCoins.Get()));
-  int stored = levelKey.Get();
-  if (stored < 1) {
-    // A damaged save: levels start at 1, and a level below it would give negative damage.
-    tl::Log::Error("stored " + std::string(levelKey.name) + " " + std::to_string(stored) +
-                   " is below 1; taken as 1");
-    stored = 1;
-  }
-  const int level = stored + 1;
-  levelKey.Set(level);
-  if (_AxeScript) {
-    const float damage = static_cast<float>(static_cast<long long>(level) * 100);
-    (scythe ? _AxeScript->ScytheDamage : _AxeScript->AxeDamage) = damage;
-  }
-  price = PriceForLevel(level);
-  SoundManager::PlayEffect(&SoundManager::upgradeClip);
-  UpdateUpgradeButton();
-  ApplyToolScale(scythe ? ScytheTrans : AxeTrans, scythe ? ScytheDefaultScale : AxeDefaultScale,
-               level);
-}
+bool GameManager::CurrentToolAtTopLevel() const { return ToolShop::AtTopLevel(*this); }
 
 }  // namespace game

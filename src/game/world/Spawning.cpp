@@ -2,6 +2,7 @@
 #include <string>
 
 #include "game/chopping/Tree.h"
+#include "game/characters/PlayerAction.h"
 #include "game/core/GameManager.h"
 #include "game/core/StoreKeys.h"
 #include "game/world/StageBuilder.h"

@@ -2,18 +2,13 @@
 // bonus offer.
 #include "game/world/StageBuilder.h"
 
-#include "game/chopping/CharacterAction.h"
+#include "game/characters/PlayerAction.h"
 #include "game/chopping/PlayerAnimaterScript.h"
 #include "game/chopping/Tree.h"
 #include "game/core/GameManager.h"
 #include "platform/core/Scene.h"
 
 namespace game {
-
-bool StageBuilder::FlyModeOn() {
-  auto* p = PlayerAnimaterScript::Instance;
-  return p && p->_ActionScript && p->_ActionScript->IsFlyMoodOn;
-}
 
 float StageBuilder::PlayerObjectZ() {
   auto* p = PlayerAnimaterScript::Instance;

@@ -21,7 +21,6 @@ class StageBuilder {
   tl::Routine SpecialLand(GameManager& gm, bool rainbow);
 
  private:
-  static bool FlyModeOn();
   static float PlayerObjectZ();
   static Tree* SpawnTree(GameManager& gm, const TreeType& type, float x, float z,
                          const std::string& key);
