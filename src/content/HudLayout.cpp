@@ -77,7 +77,7 @@ void BuildClocks(BuildContext& ctx, tl::SceneObject* hud) {
   // The lift level: the flying icons travel under it while away from their holders.
   tl::SceneObject* lift = HudFill(scene, hud, "ClockArea");
   for (int i = 0; i < 12; ++i) {
-    const int col = i % 4, row = i / 4;
+    const float col = static_cast<float>(i % 4), row = static_cast<float>(i / 4);
     tl::SceneObject* slot = HudRect(scene, lift, "ClockSlot" + std::to_string(i),
                                     {{1, 1}, {1, 1}, {-16 - col * 112.0f, -108 - row * 52.0f}, {106, 46}});
     tl::SceneObject* clock = HudFill(scene, slot, "Clock" + std::to_string(i));
