@@ -34,9 +34,9 @@ bool LoadScript(const std::string& path, std::vector<ScriptEvent>& out, std::str
   ScriptHeader head;
   bool first = true;
   std::string text;
-  std::string why;
-  if (!tl::ReadTextFile(path, kScriptLimit, text, why)) {
-    error = "script " + path + ": " + why;
+  std::string fileError;
+  if (!tl::ReadTextFile(path, kScriptLimit, text, fileError)) {
+    error = "script " + path + ": " + fileError;
     return false;
   }
   std::istringstream in(text);

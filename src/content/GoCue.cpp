@@ -11,7 +11,7 @@ namespace content {
 bool GoCue::ForestInView() const {
   const tl::Camera* cam = GetScene().MainCamera();
   if (!cam) return false;
-  const glm::ivec2 screen = GetScene().ScreenSize();
+  const glm::vec2 screen(GetScene().ScreenSize());
   int n = 0;
   for (const game::Tree* t : GetScene().FindAll<game::Tree>()) {
     const glm::vec3 s = cam->WorldToScreenPoint(t->Object().Position());

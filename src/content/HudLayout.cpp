@@ -80,8 +80,10 @@ void BuildClocks(BuildContext& ctx, tl::SceneObject* hud) {
   tl::SceneObject* lift = HudFill(scene, hud, "ClockArea");
   for (int i = 0; i < 12; ++i) {
     const int col = i % 4, row = i / 4;
+    const float x = -16 - static_cast<float>(col) * 112.0f;
+    const float y = -108 - static_cast<float>(row) * 52.0f;
     tl::SceneObject* slot = HudRect(scene, lift, "ClockSlot" + std::to_string(i),
-                                    {{1, 1}, {1, 1}, {-16 - col * 112.0f, -108 - row * 52.0f}, {106, 46}});
+                                    {{1, 1}, {1, 1}, {x, y}, {106, 46}});
     tl::SceneObject* clock = HudFill(scene, slot, "Clock" + std::to_string(i));
     if (i == 7) AddImage(HudFill(scene, clock, "Back"), Round(pal::kPanel));  // holder is child 1 here
     tl::SceneObject* holder = HudRect(scene, clock, "IconHolder", {{0, 0.5f}, {0, 0.5f}, {4, 0}, {38, 38}});

@@ -20,7 +20,7 @@ mat4 AtTurned(vec3 p, float yawDeg, float pitchDeg = 0) {
   return glm::rotate(glm::rotate(glm::translate(mat4(1), p), glm::radians(yawDeg), vec3(0, 1, 0)),
                      glm::radians(pitchDeg), vec3(1, 0, 0));
 }
-vec4 Rgb(int r, int g, int b) { return vec4(r / 255.0f, g / 255.0f, b / 255.0f, 1); }
+vec4 Rgb(int r, int g, int b) { return vec4(glm::vec3(r, g, b) / 255.0f, 1); }
 vec4 Shade(vec4 c, float f) { return vec4(glm::vec3(c) * f, c.a); }
 
 struct Recipe {
@@ -78,7 +78,8 @@ TreeLook MakeTreeLook(const std::string& look) {
   if (r.shape != Recipe::Pumpkin) stump.Cylinder(tr, th, 5, r.trunk, At({0, th / 2, 0}));
   if (r.shape == Recipe::Tall) {
     for (int i = 0; i < 3; ++i)
-      stump.Box({tr * 2.05f, 0.05f, tr * 0.8f}, Rgb(40, 40, 40), At({0, 0.3f + 0.4f * i, tr * 0.4f}));
+      stump.Box({tr * 2.05f, 0.05f, tr * 0.8f}, Rgb(40, 40, 40),
+                At({0, 0.3f + 0.4f * static_cast<float>(i), tr * 0.4f}));
   }
   out.stump = stump.BuildShared();
 
@@ -108,7 +109,8 @@ TreeLook MakeTreeLook(const std::string& look) {
         const float h = 0.9f + 0.3f * std::sin(a * 3);
         piece.Cone(0.18f, h, 4, c, At({0, -h / 2, 0}));
         piece.Cone(0.18f, 0.25f, 4, c, AtTurned({0, -h / 2, 0}, 0, 180));
-        p.position = {0.35f * std::cos(a), th + 0.4f + 0.2f * (i % 3), 0.35f * std::sin(a)};
+        p.position = {0.35f * std::cos(a), th + 0.4f + 0.2f * static_cast<float>(i % 3),
+                      0.35f * std::sin(a)};
         p.radius = 0.2f;
         break;
       }
@@ -144,7 +146,7 @@ TreeLook MakeTreeLook(const std::string& look) {
         piece.Sphere(rad, seg, rings, c, mat4(1));
         const float top = (i == n - 1) ? 0.55f : 0.0f;
         const float rr = (i == n - 1) ? 0.0f : ring;
-        const float lift = (i % 2) * 0.35f;
+        const float lift = static_cast<float>(i % 2) * 0.35f;
         p.position = {rr * std::cos(a), th + 0.35f + lift + top, rr * std::sin(a)};
         p.radius = rad * 0.7f;
         break;
@@ -195,16 +197,17 @@ tl::MeshRef MountainMesh(int variant) {
   const vec4 rock = variant % 2 ? Rgb(120, 150, 175) : Rgb(105, 140, 160);
   const vec4 snow = Rgb(245, 250, 255);
   for (int side = -1; side <= 1; side += 2) {
-    const float x = side * (26.0f + 3.0f * static_cast<float>(variant % 3));
+    const float x = static_cast<float>(side) * (26.0f + 3.0f * static_cast<float>(variant % 3));
     const float h = 14.0f + 4.0f * static_cast<float>((variant * 7) % 3);
     b.Cone(9, h, 7, rock, At({x, 0, 0}));
     b.Cone(3.2f, h * 0.34f, 7, snow, At({x, h * 0.66f, 0}));
-    b.Cone(6, h * 0.7f, 6, Shade(rock, 0.9f), At({x + side * 7.0f, 0, 6}));
+    b.Cone(6, h * 0.7f, 6, Shade(rock, 0.9f), At({x + static_cast<float>(side) * 7.0f, 0, 6}));
     // Pines at the foot of the hills.
     for (int i = 0; i < 4; ++i) {
-      const float px = side * (14.0f + 2.5f * i);
-      b.Cylinder(0.25f, 1.0f, 5, Rgb(110, 75, 45), At({px, 0.5f, -6.0f + 4.0f * i}));
-      b.Cone(1.3f, 3.2f, 7, Rgb(40, 130, 80), At({px, 1.0f, -6.0f + 4.0f * i}));
+      const float px = static_cast<float>(side) * (14.0f + 2.5f * static_cast<float>(i));
+      b.Cylinder(0.25f, 1.0f, 5, Rgb(110, 75, 45),
+                 At({px, 0.5f, -6.0f + 4.0f * static_cast<float>(i)}));
+      b.Cone(1.3f, 3.2f, 7, Rgb(40, 130, 80), At({px, 1.0f, -6.0f + 4.0f * static_cast<float>(i)}));
     }
   }
   return b.BuildShared();
@@ -221,17 +224,18 @@ tl::MeshRef CaveMesh() {
   // Signs over the entrances: a rainbow arch on the left, a crop on the right.
   const vec4 bands[] = {Rgb(255, 80, 80), Rgb(255, 180, 60), Rgb(250, 240, 90), Rgb(90, 210, 110), Rgb(90, 160, 255)};
   for (int i = 0; i < 5; ++i)
-    b.Box({2.8f - 0.3f * i, 0.16f, 0.1f}, bands[i], At({-3.5f, 3.7f + 0.17f * i, -2.15f}));
+    b.Box({2.8f - 0.3f * static_cast<float>(i), 0.16f, 0.1f}, bands[i],
+          At({-3.5f, 3.7f + 0.17f * static_cast<float>(i), -2.15f}));
   b.Box({2.6f, 0.9f, 0.1f}, Rgb(240, 200, 80), At({3.5f, 4.0f, -2.15f}));
   // The camera looks down on the path, so each mouth also says where it leads on the ground
   // before it and in its frame: a rainbow arch and a rainbow path into the left one, a wheat
   // frame and a field of sprouts before the right one.
   for (int i = 0; i < 5; ++i) {
-    const float w = 3.6f - 0.2f * i, h = 3.7f - 0.1f * i;
+    const float w = 3.6f - 0.2f * static_cast<float>(i), h = 3.7f - 0.1f * static_cast<float>(i);
     b.Box({w, 0.18f, 0.3f}, bands[i], At({-3.5f, h, -2.3f}));
     b.Box({0.18f, h, 0.3f}, bands[i], At({-3.5f - w / 2, h / 2, -2.3f}));
     b.Box({0.18f, h, 0.3f}, bands[i], At({-3.5f + w / 2, h / 2, -2.3f}));
-    b.Box({0.5f, 0.02f, 6}, bands[i], At({-4.5f + 0.5f * i, 0.02f, -5.3f}));
+    b.Box({0.5f, 0.02f, 6}, bands[i], At({-4.5f + 0.5f * static_cast<float>(i), 0.02f, -5.3f}));
   }
   const vec4 wheat = Rgb(240, 200, 80), sprout = Rgb(120, 190, 60);
   b.Box({3.4f, 0.3f, 0.3f}, wheat, At({3.5f, 3.5f, -2.3f}));
@@ -240,7 +244,9 @@ tl::MeshRef CaveMesh() {
   b.Box({2.6f, 0.02f, 6}, Rgb(200, 160, 80), At({3.5f, 0.02f, -5.3f}));
   for (int row = 0; row < 5; ++row)
     for (int col = 0; col < 3; ++col)
-      b.Cone(0.18f, 0.5f, 4, (row + col) % 2 ? sprout : wheat, At({2.6f + 0.9f * col, 0.02f, -3.0f - 1.1f * row}));
+      b.Cone(0.18f, 0.5f, 4, (row + col) % 2 ? sprout : wheat,
+             At({2.6f + 0.9f * static_cast<float>(col), 0.02f,
+                 -3.0f - 1.1f * static_cast<float>(row)}));
   return b.BuildShared();
 }
 
@@ -249,7 +255,7 @@ tl::MeshRef GateMesh(const vec4& color) {
   // Seen from above a gate is its posts and the threshold between them: both stand inside the
   // part of the strip the camera shows.
   for (int side = -1; side <= 1; side += 2) {
-    const float x = side * 5.6f;
+    const float x = static_cast<float>(side) * 5.6f;
     b.Box({1.0f, 0.4f, 1.0f}, Shade(color, 0.7f), At({x, 0.2f, 0}));
     b.Cylinder(0.45f, 3.4f, 8, color, At({x, 1.7f, 0}));
     b.Sphere(0.7f, 8, 6, Rgb(255, 230, 120), At({x, 3.8f, 0}));
@@ -278,7 +284,7 @@ tl::MeshRef CutSceneGroundMesh() {
   tl::MeshBuilder b;
   b.Plane({30, 40}, Rgb(170, 215, 120), At({0, 0.01f, 10}));
   for (int i = 0; i < 6; ++i) {
-    const float z = 2.0f + 5.0f * i;
+    const float z = 2.0f + 5.0f * static_cast<float>(i);
     b.Sphere(0.5f, 6, 4, Rgb(255, 120 + 20 * i, 160), At({-4.5f, 0.3f, z}));
     b.Sphere(0.5f, 6, 4, Rgb(120, 160 + 10 * i, 255), At({4.5f, 0.3f, z}));
   }

@@ -40,7 +40,8 @@ std::vector<float> Coin() {
 std::vector<float> Meeting() {
   std::vector<tl::SynthNote> notes;
   const int tune[] = {72, 76, 79, 84};
-  for (int i = 0; i < 4; ++i) notes.push_back({tl::Synth::NoteFrequency(tune[i]), 0.12f * i, 0.3f, 0.7f});
+  for (int i = 0; i < 4; ++i)
+    notes.push_back({tl::Synth::NoteFrequency(tune[i]), 0.12f * static_cast<float>(i), 0.3f, 0.7f});
   auto s = tl::Synth::Melody(notes, 0.9f, kRate, tl::Waveform::Triangle);
   tl::Synth::Normalize(s, 0.6f);
   return s;
@@ -50,7 +51,9 @@ std::vector<float> Meeting() {
 std::vector<float> Sell() {
   std::vector<tl::SynthNote> notes;
   const int run[] = {84, 88, 91, 96, 91, 96};
-  for (int i = 0; i < 6; ++i) notes.push_back({tl::Synth::NoteFrequency(run[i]), 0.045f * i, 0.08f, 0.6f});
+  for (int i = 0; i < 6; ++i)
+    notes.push_back(
+        {tl::Synth::NoteFrequency(run[i]), 0.045f * static_cast<float>(i), 0.08f, 0.6f});
   auto s = tl::Synth::Melody(notes, 0.4f, kRate, tl::Waveform::Square, {0.002f, 0.04f, 0.3f, 0.06f});
   tl::Synth::LowPass(s, 6000, kRate);
   tl::Synth::Normalize(s, 0.45f);
@@ -74,7 +77,9 @@ std::vector<float> Upgrade() {
 std::vector<float> Bonus() {
   std::vector<tl::SynthNote> notes;
   const int arp[] = {79, 83, 86, 91, 95, 98};
-  for (int i = 0; i < 6; ++i) notes.push_back({tl::Synth::NoteFrequency(arp[i]), 0.06f * i, 0.18f, 0.55f});
+  for (int i = 0; i < 6; ++i)
+    notes.push_back(
+        {tl::Synth::NoteFrequency(arp[i]), 0.06f * static_cast<float>(i), 0.18f, 0.55f});
   auto s = tl::Synth::Melody(notes, 0.6f, kRate, tl::Waveform::Sine, {0.003f, 0.06f, 0.4f, 0.1f});
   tl::Synth::Normalize(s, 0.5f);
   return s;
@@ -85,8 +90,12 @@ std::vector<float> Music(const int* melody, int count, int root, float beat) {
   const float length = beat * static_cast<float>(count);
   std::vector<tl::SynthNote> lead, bass;
   for (int i = 0; i < count; ++i) {
-    if (melody[i] > 0) lead.push_back({tl::Synth::NoteFrequency(melody[i]), beat * i, beat * 0.9f, 0.5f});
-    if (i % 2 == 0) bass.push_back({tl::Synth::NoteFrequency(root + ((i / 4) % 2 ? 5 : 0)), beat * i, beat * 1.8f, 0.6f});
+    if (melody[i] > 0)
+      lead.push_back(
+          {tl::Synth::NoteFrequency(melody[i]), beat * static_cast<float>(i), beat * 0.9f, 0.5f});
+    if (i % 2 == 0)
+      bass.push_back({tl::Synth::NoteFrequency(root + ((i / 4) % 2 ? 5 : 0)),
+                      beat * static_cast<float>(i), beat * 1.8f, 0.6f});
   }
   auto s = tl::Synth::Melody(lead, length, kRate, tl::Waveform::Triangle, {0.01f, 0.1f, 0.5f, 0.08f});
   auto b = tl::Synth::Melody(bass, length, kRate, tl::Waveform::Sine, {0.01f, 0.2f, 0.6f, 0.1f});

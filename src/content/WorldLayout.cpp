@@ -176,7 +176,7 @@ void BuildWorld(BuildContext& ctx) {
   tl::SceneObject* floor = MeshObject(scene, nullptr, "Floor", FloorMesh(), {0, 0, -5});
   for (int side = -1; side <= 1; side += 2) {
     tl::SceneObject* wall = scene.CreateObject(side < 0 ? "WallLeft" : "WallRight", floor);
-    wall->SetLocalPosition({side * 7.6f, 1.5f, 0});
+    wall->SetLocalPosition({static_cast<float>(side) * 7.6f, 1.5f, 0});
     Box(wall, {0, 0, 0}, {1, 3, 240}, false);
   }
   gm->floor = floor;
@@ -195,7 +195,7 @@ void BuildWorld(BuildContext& ctx) {
   for (int side = -1; side <= 1; side += 2) {
     tl::SceneObject* door = scene.CreateObject(side < 0 ? "RainbowCaveDoor" : "GrassCaveDoor", cave);
     door->SetTag(side < 0 ? game::tags::kRainbowCave : game::tags::kGrassCave);
-    door->SetLocalPosition({side * 3.5f, 1.5f, -1.0f});
+    door->SetLocalPosition({static_cast<float>(side) * 3.5f, 1.5f, -1.0f});
     Box(door, {0, 0, 0}, {2.4f, 3, 2.5f}, true);
   }
   gm->CaveEntrance = cave;

@@ -37,7 +37,7 @@ class CharacterAction : public tl::Cloneable<CharacterAction> {
 
  private:
   tl::Touch theTouch{};
-  float targetX = 0;
+  [[maybe_unused]] float targetX = 0;
 
  public:
   float flySpeed = 100;

@@ -71,9 +71,9 @@ std::vector<float> Synth::Silence(float seconds, int rate) {
 void Synth::ApplyEnvelope(std::vector<float>& signal, const SynthEnvelope& e, int rate) {
   rate = SafeRate(rate);
   const double n = static_cast<double>(signal.size());
-  const double a = std::max(0.0f, e.attack) * rate;
-  const double d = std::max(0.0f, e.decay) * rate;
-  const double r = std::max(0.0f, e.release) * rate;
+  const double a = std::max(0.0f, e.attack) * static_cast<float>(rate);
+  const double d = std::max(0.0f, e.decay) * static_cast<float>(rate);
+  const double r = std::max(0.0f, e.release) * static_cast<float>(rate);
   const double sustain = std::clamp(e.sustain, 0.0f, 1.0f);
   const double releaseStart = std::max(0.0, n - r);
   for (std::size_t i = 0; i < signal.size(); ++i) {

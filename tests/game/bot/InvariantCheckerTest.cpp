@@ -103,6 +103,6 @@ INSTANTIATE_TEST_SUITE_P(
                g.In().ScriptPress("CloseSetting");
              },
              ""}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
 
 }  // namespace

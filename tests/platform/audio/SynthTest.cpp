@@ -49,7 +49,8 @@ TEST(SynthTest, RecipesAreAudibleUnclippedAndOfTheRequestedLength) {
        [] {
          std::vector<SynthNote> notes;
          for (int i = 0; i < 8; ++i)
-           notes.push_back({Synth::NoteFrequency(60 + (i * 5) % 12), i * 0.25f, 0.4f, 0.3f});
+           notes.push_back({Synth::NoteFrequency(60 + (i * 5) % 12),
+                            static_cast<float>(i) * 0.25f, 0.4f, 0.3f});
          return Synth::Melody(notes, 2.0f, kRate, Waveform::Sine, {});
        }},
   };

@@ -20,7 +20,7 @@ std::vector<std::string> gCalls;
 // Records every hook; an action set for a hook runs once, the next time that hook is called.
 class Actor : public Cloneable<Actor> {
  public:
-  explicit Actor(std::string label = "") : label(std::move(label)) {}
+  explicit Actor(std::string name = "") : label(std::move(name)) {}
   std::string label;
   std::map<std::string, std::function<void()>> once;
 

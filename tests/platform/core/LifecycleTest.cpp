@@ -15,7 +15,7 @@ std::vector<std::string> gEvents;
 // Records every hook it receives, tagged with its label.
 class Recorder : public Cloneable<Recorder> {
  public:
-  explicit Recorder(std::string label = "") : label(std::move(label)) {}
+  explicit Recorder(std::string name = "") : label(std::move(name)) {}
   std::string label;
   void OnCreate() override { gEvents.push_back(label + ":create"); }
   void OnEnable() override { gEvents.push_back(label + ":enable"); }

@@ -21,7 +21,7 @@ TEST_F(ContactTest, CapsulePassingThroughTriggerBeginsOnceThenLastsUntilItLeaves
   // Overlap while |x| < 1 (half box + radius): x = -0.9 .. 0.85 are steps 8 .. 15.
   std::vector<Events> steps;
   for (int k = 0; k <= 18; ++k) {
-    cap->SetPosition({-2.9f + 0.25f * k, 1, 0});
+    cap->SetPosition({-2.9f + 0.25f * static_cast<float>(k), 1, 0});
     steps.push_back(StepLog());
   }
   for (int k = 0; k <= 18; ++k) {
@@ -178,7 +178,8 @@ TEST_F(ContactTest, KinematicBodyHittingStaticSolidReportsCollisionOncePerContac
   int hits = 0;
   for (int k = 0; k < 30; ++k) {
     // In, stay, out, and in again.
-    const float x = k < 10 ? -3 + 0.3f * k : (k < 15 ? -0.3f : (k < 20 ? -3.0f : -0.3f));
+    const float x = k < 10 ? -3 + 0.3f * static_cast<float>(k)
+                           : (k < 15 ? -0.3f : (k < 20 ? -3.0f : -0.3f));
     cap->SetPosition({x, 1, 0});
     for (const std::string& e : StepLog()) {
       EXPECT_TRUE(e == "wall:hit:cap" || e == "cap:hit:wall") << e;
@@ -218,7 +219,8 @@ TEST_F(ContactTest, HandlersMayDestroyObjectsAndSwitchCollidersOffDuringDelivery
   auto* eater = cap->Add<Eater>();
   std::vector<SceneObject*> pickups;
   for (int i = 0; i < 4; ++i) {
-    pickups.push_back(Box("pickup" + std::to_string(i), {0.1f * i, 1, 0}, glm::vec3(0.5f), true));
+    pickups.push_back(Box("pickup" + std::to_string(i), {0.1f * static_cast<float>(i), 1, 0},
+                          glm::vec3(0.5f), true));
     Listen(pickups.back());
   }
   scene.Step(kStep);
