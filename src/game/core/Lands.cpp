@@ -22,7 +22,6 @@ void Lands::Detect(GameManager& gm) {
   const float c = gm.CaveEntrance.Live() ? gm.CaveEntrance->Position().z : 0.0f;
   const float r = gm.RainbowGate2.Live() ? gm.RainbowGate2->Position().z : 0.0f;
   const float g = gm.GrassGate2.Live() ? gm.GrassGate2->Position().z : 0.0f;
-  tl::Prefs& store = Store();
 
   if (c < p && p < r) {
     gm.IsInRainbowLand = true;

@@ -63,7 +63,6 @@ void StartUp::RestoreProgress(GameManager& gm) {
   // Runs at most once per start: at once, or when the cut scene hands over.
   if (restoreDone_) return;
   restoreDone_ = true;
-  tl::Prefs& store = Store();
 
   // Every stored number is checked against what play can produce before it is used.
   gm.TreeTypeIndex = RestoredInt(keys::TreeTypeIndex, 0, kMostStages);
@@ -118,7 +117,7 @@ void StartUp::RestoreProgress(GameManager& gm) {
   // Balance and stock are counts: never below 0.
   RestoredInt(keys::TotalCoins, 0, std::numeric_limits<int>::max());
   for (const TreeType& t : gm.TreeTypes)
-    RestoredInt(t._Color, 0, 0, std::numeric_limits<int>::max());
+    RestoredInt(keys::TreeStock(t._Color), 0, std::numeric_limits<int>::max());
   gm.UpdateTreeCounts();
   if (gm.CoinsText) gm.CoinsText->SetText(GameManager::FormatCash(keys::TotalCoins.Get()));
 

@@ -53,7 +53,8 @@ TEST(StoreSchema, KeysKeepTheStringsAndDefaultsSavedGamesHold) {
 }
 
 TEST(StoreSchema, KeysMadeAtRunTimeKeepTheirPatterns) {
-  EXPECT_EQ(keys::TreeStock("Green").name, "Green");
+  const std::string green = "Green";
+  EXPECT_EQ(keys::TreeStock(green).name, "Green");
   EXPECT_EQ(keys::FelledTreeName("Green", 3, 7), "Green37");
   EXPECT_EQ(keys::FelledTreeName("Red", 12, 0), "Red120");
   EXPECT_EQ(keys::kRandomStageTreeName, "R");
