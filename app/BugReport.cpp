@@ -138,9 +138,10 @@ void BugReport::Serialise() {
 void BugReport::AwaitKept() const {
   if (onSerialiser) return;
   timespec pause{0, 1000000};  // 1 ms, up to 2 s
-  for (int i = 0; i < 2000 && done_.load(std::memory_order_acquire) != asked_.load(std::memory_order_acquire);
-       ++i)
+  for (int i = 0; i < 2000; ++i) {
+    if (done_.load(std::memory_order_acquire) == asked_.load(std::memory_order_acquire)) return;
     nanosleep(&pause, nullptr);
+  }
 }
 
 bool BugReport::WriteRaw(const char* reason, char* path, std::size_t pathSize) {

@@ -228,8 +228,10 @@ TEST(UiCanvasLayoutTest, EachLayoutInputChangedAloneIsFollowedOnItsFrame) {
     Hud hud;
     hud.scene.SetScreenSize({540, 960});
     hud.scene.Begin();
-    UiRect* panel = hud.Element("panel", nullptr, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -40}, {0, 0});
-    UiRect* child = hud.Element("child", &panel->Object(), {1, 0}, {1, 0}, {1, 0}, {50, 20}, {-8, 6});
+    UiRect* panel =
+        hud.Element("panel", nullptr, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -40}, {0, 0});
+    UiRect* child =
+        hud.Element("child", &panel->Object(), {1, 0}, {1, 0}, {1, 0}, {50, 20}, {-8, 6});
     hud.scene.Step(1 / 60.f);
     hud.scene.Step(1 / 60.f);
     const glm::vec3 before = child->Object().Position();
