@@ -231,7 +231,7 @@ TEST(UiCanvasLayoutTest, EachLayoutInputChangedAloneIsFollowedOnItsFrame) {
     UiRect* panel =
         hud.Element("panel", nullptr, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -40}, {0, 0});
     UiRect* child =
-        hud.Element("child", &panel->Object(), {1, 0}, {1, 0}, {1, 0}, {50, 20}, {-8, 6});
+        hud.Element("child", &panel->Object(), {0.5f, 0}, {1, 0.5f}, {1, 0}, {50, 20}, {-8, 6});
     hud.scene.Step(1 / 60.f);
     hud.scene.Step(1 / 60.f);
     const glm::vec3 before = child->Object().Position();
