@@ -34,10 +34,19 @@ class UiCanvas : public Cloneable<UiCanvas> {
  private:
   static constexpr int kScreenParent = -1;  // the parent has no rect: the screen is its frame
   static constexpr int kOutside = -2;       // the canvas's own rect, its parent outside
+  // What a rect's layout was last brought up to date with: while none of it has changed, its
+  // layout cannot have, and the pass leaves it alone.
+  struct Inputs {
+    glm::vec2 anchorMin{0}, anchorMax{0}, pivot{0};
+    glm::vec2 parentSize{0}, parentPivot{0};
+    uint32_t worldStamp = 0;  // 0: never laid out (stamps start at 1)
+    bool operator==(const Inputs&) const = default;
+  };
   struct Entry {
     const UiRect* rect;
     int parent;  // index of the parent's entry, or one of the two above
     glm::vec2 size{0};
+    Inputs seen{};
   };
   // Copies of a canvas find their own rects: the list never travels with a copy.
   struct Flat {

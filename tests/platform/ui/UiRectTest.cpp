@@ -208,3 +208,38 @@ TEST(UiCanvasLayoutTest, FollowsTheTreeAsItChangesAndMovesNothingWhenNothingChan
     }
   }
 }
+
+// The late pass skips rects whose layout inputs are as they were: every input it weighs must
+// still bring the rect up to date on the frame it changes, with the screen left as it is.
+TEST(UiCanvasLayoutTest, EachLayoutInputChangedAloneIsFollowedOnItsFrame) {
+  struct Change {
+    const char* what;
+    std::function<void(UiRect& panel, UiRect& child)> apply;
+  };
+  const Change changes[] = {
+      {"own anchors", [](UiRect&, UiRect& c) { c.anchorMin = c.anchorMax = {0.25f, 0.75f}; }},
+      {"own pivot", [](UiRect&, UiRect& c) { c.pivot = {0, 1}; }},
+      {"parent size", [](UiRect& p, UiRect&) { p.sizeDelta = {-100, -300}; }},
+      {"parent pivot", [](UiRect& p, UiRect&) { p.pivot = {0.2f, 0.9f}; }},
+      {"parent anchors", [](UiRect& p, UiRect&) { p.anchorMin = {0.1f, 0.2f}; }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    Hud hud;
+    hud.scene.SetScreenSize({540, 960});
+    hud.scene.Begin();
+    UiRect* panel =
+        hud.Element("panel", nullptr, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -40}, {0, 0});
+    UiRect* child =
+        hud.Element("child", &panel->Object(), {0.5f, 0}, {1, 0.5f}, {1, 0}, {50, 20}, {-8, 6});
+    hud.scene.Step(1 / 60.f);
+    hud.scene.Step(1 / 60.f);
+    const glm::vec3 before = child->Object().Position();
+    c.apply(*panel, *child);
+    hud.scene.Step(1 / 60.f);
+    const glm::vec3 placed = child->Object().Position();
+    EXPECT_NE(placed, before) << "the change moves the child";
+    child->Sync();
+    EXPECT_EQ(child->Object().Position(), placed) << "the pass left it where a query puts it";
+  }
+}
