@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#define GLFW_INCLUDE_NONE
-#include <GLFW/glfw3.h>
-
 #include "platform/core/Log.h"
 #include "platform/input/HudOrder.h"
 #include "platform/input/OnScreenButton.h"
@@ -105,16 +102,16 @@ void Input::QueueTouch(TouchPhase phase, glm::vec2 position, int source) {
   rawPointer_ = position;
 }
 
-void Input::KeyEvent(int glfwKey, bool down) {
-  if (listener_) Tell({InputEvent::Kind::Key, "", 0, glfwKey, down});
+void Input::KeyEvent(int key, bool down) {
+  if (listener_) Tell({InputEvent::Kind::Key, "", 0, key, down});
   if (down) {
     // Key repeat arrives as further downs; only the first one is a press.
-    if (!keysDown_.insert(glfwKey).second) return;
-    auto it = keyMap_.find(glfwKey);
+    if (!keysDown_.insert(key).second) return;
+    auto it = keyMap_.find(key);
     if (it != keyMap_.end())
-      (tapKeys_.count(glfwKey) ? pendingTapPresses_ : pendingPresses_).push_back(it->second);
+      (tapKeys_.count(key) ? pendingTapPresses_ : pendingPresses_).push_back(it->second);
   } else {
-    keysDown_.erase(glfwKey);
+    keysDown_.erase(key);
   }
 }
 
@@ -147,14 +144,14 @@ void Input::GamepadAxes(float lx, float ly) {
   gamepad_ = v / len * scaled;
 }
 
-void Input::MapKey(int glfwKey, const std::string& button, KeyPress how) {
-  tapKeys_.erase(glfwKey);
+void Input::MapKey(int key, const std::string& button, KeyPress how) {
+  tapKeys_.erase(key);
   if (button.empty()) {
-    keyMap_.erase(glfwKey);
+    keyMap_.erase(key);
     return;
   }
-  keyMap_[glfwKey] = button;
-  if (how == KeyPress::AsTap) tapKeys_.insert(glfwKey);
+  keyMap_[key] = button;
+  if (how == KeyPress::AsTap) tapKeys_.insert(key);
 }
 
 // ---- On-screen controls -----------------------------------------------------------------
