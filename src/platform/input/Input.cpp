@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/input/HudOrder.h"
+#include "platform/input/Keys.h"
 #include "platform/input/OnScreenButton.h"
 #include "platform/input/OnScreenStick.h"
 #include "platform/core/SceneObject.h"
@@ -398,11 +399,11 @@ void Input::CollectAxes() {
   axes_.clear();
   for (const auto& [name, value] : scriptAxes_) Offer(name, value);
 
-  auto key = [&](int k) { return keysDown_.count(k) != 0 ? 1.0f : 0.0f; };
-  const float right = std::max(key(GLFW_KEY_D), key(GLFW_KEY_RIGHT));
-  const float left = std::max(key(GLFW_KEY_A), key(GLFW_KEY_LEFT));
-  const float up = std::max(key(GLFW_KEY_W), key(GLFW_KEY_UP));
-  const float down = std::max(key(GLFW_KEY_S), key(GLFW_KEY_DOWN));
+  auto held = [&](int k) { return keysDown_.count(k) != 0 ? 1.0f : 0.0f; };
+  const float right = std::max(held(key::D), held(key::Right));
+  const float left = std::max(held(key::A), held(key::Left));
+  const float up = std::max(held(key::W), held(key::Up));
+  const float down = std::max(held(key::S), held(key::Down));
   Offer("Horizontal", right - left);
   Offer("Vertical", up - down);
 

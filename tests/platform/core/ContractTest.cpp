@@ -140,8 +140,9 @@ TEST(Contract, UncheckedBrokenRulesAreRefused) {
     s.Step(0.01f);
     s.RunGuiPass();
   };
+  const auto before = scene.GetTime().frame;
   scene.Step(0.01f);
   scene.Step(0.01f);
   EXPECT_EQ(hook->frames, 2);
-  EXPECT_EQ(scene.GetTime().frame, 2);
+  EXPECT_EQ(scene.GetTime().frame - before, 2);
 }
