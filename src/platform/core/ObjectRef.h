@@ -64,7 +64,7 @@ namespace detail {
 class ComponentHandle {
  public:
   ComponentHandle() = default;
-  ComponentHandle(SceneObject* object, void* component) : object(object), component(component) {}
+  ComponentHandle(SceneObject* o, void* c) : object(o), component(c) {}
   ComponentHandle(const ComponentHandle& o) : object(o.object), component(o.component) {
     if (tCopying) NoteCopy(&object, &FixCopy);
   }
