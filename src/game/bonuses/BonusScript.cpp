@@ -1,14 +1,10 @@
 #include "game/bonuses/BonusScript.h"
 
-#include "platform/core/CloneMap.h"
-
 namespace game {
 
 void BonusScript::SetSprite() {
   if (!_renderer || _bonusIndex < 0 || _bonusIndex >= static_cast<int>(BonusSprites.size())) return;
   _renderer->SetSprite(BonusSprites[static_cast<size_t>(_bonusIndex)]);
 }
-
-void BonusScript::RemapRefs(const tl::CloneMap& map) { map.Fix(_renderer); }
 
 }  // namespace game

@@ -14,7 +14,6 @@ class BonusScript : public tl::Cloneable<BonusScript> {
   int _bonusIndex = 0;
 
   void SetSprite();
-  void RemapRefs(const tl::CloneMap& map) override;
   const char* TypeName() const override { return "BonusScript"; }
 };
 

@@ -1,7 +1,7 @@
 #pragma once
+#include "platform/character/MotionFeeder.h"
+#include "platform/character/TwinStickMotor.h"
 #include "platform/core/Component.h"
-#include "platform/input/MotionFeeder.h"
-#include "platform/input/TwinStickMotor.h"
 
 namespace game {
 

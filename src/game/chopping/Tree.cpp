@@ -13,7 +13,6 @@
 #include "game/core/StoreKeys.h"
 #include "game/ui/SoundManager.h"
 #include "platform/core/Camera.h"
-#include "platform/core/CloneMap.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/tween/Tween.h"
@@ -22,11 +21,6 @@
 
 namespace game {
 
-void Tree::RemapRefs(const tl::CloneMap& map) {
-  map.Fix(SingleRenderer);
-  map.Fix(BrokenObject);
-  map.Fix(BrokenParts);
-}
 
 void Tree::OnFirstFrame() { startHealth = Health; }
 

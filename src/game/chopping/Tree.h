@@ -36,7 +36,6 @@ class Tree : public tl::Cloneable<Tree> {
   void OnTreeClicked();
   void BreakParts(float damage);
   void DestroyTree();
-  void RemapRefs(const tl::CloneMap& map) override;
   const char* TypeName() const override { return "Tree"; }
 
   int PartsIndex() const { return partsIndex; }

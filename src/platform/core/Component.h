@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/core/Contact.h"
+#include "platform/core/Contract.h"
 #include "platform/core/ObjectRef.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Time.h"
@@ -67,8 +68,10 @@ class Component {
   // Runs a named method now; false when this component has no method of that name.
   virtual bool CallMethod(std::string_view name) { (void)name; return false; }
 
-  // Object templates: a copy of this component, and the fix-up of references that pointed
-  // inside the copied hierarchy so they point inside the copy.
+  // Object templates: a copy of this component. Every handle (ObjectRef, Ref<T>) the copy
+  // holds into the copied hierarchy is pointed inside the copy by the scene, whatever field
+  // or container it sits in. RemapRefs is only for a component that keeps more than handles
+  // about the hierarchy (caches, raw lookups); it runs before the handles are fixed.
   virtual std::unique_ptr<Component> Clone() const = 0;
   virtual void RemapRefs(const CloneMap&) {}
 
@@ -164,12 +167,12 @@ namespace tl {
 
 template <class T>
 Ref<T>::Ref(T* component)
-    : object_(component ? &static_cast<Component*>(component)->Object() : nullptr),
-      ptr_(component) {}
+    : h_(component ? &static_cast<Component*>(component)->Object() : nullptr, component) {}
 
 template <class T>
 T* Ref<T>::operator->() const {
   T* p = Get();
+  TL_CONTRACT(p, "the component's object is gone: test the handle (if (ref)) before using it");
   if (!p) {
     std::fprintf(stderr, "fatal: use of a component whose object is gone\n");
     std::abort();

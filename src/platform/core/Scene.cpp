@@ -7,6 +7,7 @@
 
 #include "platform/core/Camera.h"
 #include "platform/core/CloneMap.h"
+#include "platform/core/Contract.h"
 #include "platform/core/Log.h"
 
 namespace tl {
@@ -26,6 +27,7 @@ SceneObject* ObjectRef::Get() const {
 
 SceneObject* ObjectRef::operator->() const {
   SceneObject* o = Get();
+  TL_CONTRACT(o, "the object is gone: test the handle (if (ref)) before using it");
   if (!o) {
     std::fprintf(stderr, "fatal: use of a scene object that is gone\n");
     std::abort();
@@ -128,6 +130,7 @@ void Scene::FinishCopy(SceneObject* root, CloneMap& map) {
     for (auto& c : o->components_) c->RemapRefs(map);
     for (SceneObject* ch : o->children_) stack.push_back(ch);
   }
+  map.FixNoted();  // every handle copied with the components, remapped or not by hand
   root->MarkWorldDirty();
   root->activeInHierarchy_ = false;
   root->RefreshActive(root->parent_ ? root->parent_->activeInHierarchy_ : true);
@@ -136,6 +139,7 @@ void Scene::FinishCopy(SceneObject* root, CloneMap& map) {
 SceneObject* Scene::Instantiate(const SceneObject& original, const glm::vec3& position,
                                 const glm::quat& rotation) {
   CloneMap map;
+  map.StartNoting();
   SceneObject* o = CloneTree(original, nullptr, map);
   o->localPosition_ = position;
   o->localRotation_ = glm::normalize(rotation);
@@ -146,6 +150,7 @@ SceneObject* Scene::Instantiate(const SceneObject& original, const glm::vec3& po
 
 SceneObject* Scene::Instantiate(const SceneObject& original, SceneObject* parent) {
   CloneMap map;
+  map.StartNoting();
   SceneObject* o = CloneTree(original, parent, map);
   FinishCopy(o, map);
   return o;
@@ -153,6 +158,7 @@ SceneObject* Scene::Instantiate(const SceneObject& original, SceneObject* parent
 
 void Scene::Destroy(SceneObject* object, float delay) {
   if (!object) return;
+  TL_CONTRACT(&object->GetScene() == this, "destroy an object through the scene that owns it");
   if (delay > 0) {
     delayedDestroys_.push_back({ObjectRef(object), delay, time_.frame});
     return;
@@ -325,6 +331,20 @@ void Scene::RunPass(Hook hook, F&& f) {
 
 // ---- the frame -----------------------------------------------------------------------------
 
+namespace {
+// Marks a pass as running until it returns, by whatever way it returns.
+class PassGuard {
+ public:
+  explicit PassGuard(bool& flag) : flag_(flag) { flag_ = true; }
+  ~PassGuard() { flag_ = false; }
+  PassGuard(const PassGuard&) = delete;
+  PassGuard& operator=(const PassGuard&) = delete;
+
+ private:
+  bool& flag_;
+};
+}  // namespace
+
 void Scene::RunFixedSteps() {
   fixedAccumulator_ += static_cast<double>(time_.delta);
   // A small tolerance so that 0.02 s of accumulated frame time runs one step, not zero.
@@ -354,6 +374,10 @@ void Scene::ProcessStarts() {
 }
 
 void Scene::Step(float dt) {
+  TL_CONTRACT(!inPass_, "a frame was started from inside a hook or the GUI pass: let the hook "
+                        "return and step the scene from the loop that owns it");
+  if (inPass_) return;  // a frame inside a frame would garble the passes under way
+  const PassGuard guard(inPass_);
   if (!begun_) Begin();
   if (dt < 0) dt = 0;
   time_.frame += 1;
@@ -375,6 +399,10 @@ void Scene::Step(float dt) {
 }
 
 void Scene::RunGuiPass() {
+  TL_CONTRACT(!inPass_, "the GUI pass was started from inside a hook or another pass: run it "
+                        "once per drawn frame, from the renderer");
+  if (inPass_) return;
+  const PassGuard guard(inPass_);
   RunPass(Hook::Gui, [](Component* c) { c->OnGui(); });
 }
 

@@ -209,6 +209,7 @@ class Scene {
   Time time_;
   double fixedAccumulator_ = 0;
   bool begun_ = false;
+  bool inPass_ = false;  // inside Step or the GUI pass: neither may start again from a hook
   glm::ivec2 screenSize_{540, 960};
   ObjectRef mainCameraObject_;
   Camera* mainCamera_ = nullptr;

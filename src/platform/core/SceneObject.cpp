@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "platform/core/Contract.h"
 #include "platform/core/Scene.h"
 
 namespace tl {
@@ -164,6 +165,12 @@ void SceneObject::LookAt(const glm::vec3& target, const glm::vec3& up) {
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
+  TL_CONTRACT(parent != this, "an object cannot be its own parent: pick another parent");
+  TL_CONTRACT(!parent || !parent->IsDescendantOf(this),
+              "the new parent is inside this object's own tree, which would make a cycle: "
+              "detach the parent first or pick one outside the tree");
+  TL_CONTRACT(!parent || &parent->GetScene() == scene_,
+              "the new parent belongs to another scene: parent objects of one scene only");
   if (parent == parent_ || parent == this) return;
   if (parent && parent->IsDescendantOf(this)) return;  // no cycles
   const glm::vec3 wp = Position();
@@ -229,6 +236,8 @@ SceneObject* SceneObject::FindChild(const std::string& name) const {
 
 Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
+  TL_CONTRACT(raw && !raw->object_,
+              "add a newly made component: a null one or one already on an object cannot be");
   raw->object_ = this;
   components_.push_back(std::move(component));
   typeCache_.clear();

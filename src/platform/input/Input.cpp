@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#define GLFW_INCLUDE_NONE
-#include <GLFW/glfw3.h>
-
 #include "platform/core/Log.h"
 #include "platform/input/AxisNames.h"
 #include "platform/input/HudOrder.h"
+#include "platform/input/Keys.h"
 #include "platform/input/OnScreenButton.h"
 #include "platform/input/OnScreenStick.h"
 #include "platform/core/SceneObject.h"
@@ -106,16 +104,16 @@ void Input::QueueTouch(TouchPhase phase, glm::vec2 position, int source) {
   rawPointer_ = position;
 }
 
-void Input::KeyEvent(int glfwKey, bool down) {
-  if (listener_) Tell({InputEvent::Kind::Key, "", 0, glfwKey, down});
+void Input::KeyEvent(int key, bool down) {
+  if (listener_) Tell({InputEvent::Kind::Key, "", 0, key, down});
   if (down) {
     // Key repeat arrives as further downs; only the first one is a press.
-    if (!keysDown_.insert(glfwKey).second) return;
-    auto it = keyMap_.find(glfwKey);
+    if (!keysDown_.insert(key).second) return;
+    auto it = keyMap_.find(key);
     if (it != keyMap_.end())
-      (tapKeys_.count(glfwKey) ? pendingTapPresses_ : pendingPresses_).push_back(it->second);
+      (tapKeys_.count(key) ? pendingTapPresses_ : pendingPresses_).push_back(it->second);
   } else {
-    keysDown_.erase(glfwKey);
+    keysDown_.erase(key);
   }
 }
 
@@ -148,14 +146,14 @@ void Input::GamepadAxes(float lx, float ly) {
   gamepad_ = v / len * scaled;
 }
 
-void Input::MapKey(int glfwKey, const std::string& button, KeyPress how) {
-  tapKeys_.erase(glfwKey);
+void Input::MapKey(int key, const std::string& button, KeyPress how) {
+  tapKeys_.erase(key);
   if (button.empty()) {
-    keyMap_.erase(glfwKey);
+    keyMap_.erase(key);
     return;
   }
-  keyMap_[glfwKey] = button;
-  if (how == KeyPress::AsTap) tapKeys_.insert(glfwKey);
+  keyMap_[key] = button;
+  if (how == KeyPress::AsTap) tapKeys_.insert(key);
 }
 
 // ---- On-screen controls -----------------------------------------------------------------
@@ -402,11 +400,11 @@ void Input::CollectAxes() {
   axes_.clear();
   for (const auto& [name, value] : scriptAxes_) Offer(name, value);
 
-  auto key = [&](int k) { return keysDown_.count(k) != 0 ? 1.0f : 0.0f; };
-  const float right = std::max(key(GLFW_KEY_D), key(GLFW_KEY_RIGHT));
-  const float left = std::max(key(GLFW_KEY_A), key(GLFW_KEY_LEFT));
-  const float up = std::max(key(GLFW_KEY_W), key(GLFW_KEY_UP));
-  const float down = std::max(key(GLFW_KEY_S), key(GLFW_KEY_DOWN));
+  auto held = [&](int k) { return keysDown_.count(k) != 0 ? 1.0f : 0.0f; };
+  const float right = std::max(held(key::D), held(key::Right));
+  const float left = std::max(held(key::A), held(key::Left));
+  const float up = std::max(held(key::W), held(key::Up));
+  const float down = std::max(held(key::S), held(key::Down));
   Offer(axes::kHorizontal, right - left);
   Offer(axes::kVertical, up - down);
 

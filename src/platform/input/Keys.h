@@ -2,8 +2,9 @@
 
 namespace tl::key {
 
-// Key codes as the window reports them (the windowing library's values), so code above the
-// engine names keys without including the library.
+// The engine's key codes. Their values are those of the desktop's window library (its window
+// checks that when it is built), so recorded key events read the same everywhere; the web
+// window translates the browser's key names into them.
 constexpr int Space = 32;
 constexpr int Num1 = 49, Num2 = 50, Num3 = 51, Num4 = 52;
 constexpr int A = 65, C = 67, D = 68, E = 69, M = 77, N = 78, R = 82, S = 83, U = 85, W = 87, X = 88;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/core/CloneMap.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 
@@ -107,7 +106,5 @@ bool UiRect::Contains(glm::vec2 p) const {
   const glm::vec4 r = ScreenRect();
   return p.x >= r.x && p.x < r.x + r.z && p.y >= r.y && p.y < r.y + r.w;
 }
-
-void UiRect::RemapRefs(const CloneMap& map) { map.Fix(seen_.parent); }
 
 }  // namespace tl

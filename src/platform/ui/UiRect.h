@@ -46,7 +46,6 @@ class UiRect : public Cloneable<UiRect> {
   void Sync() const;
 
   const UiRect* ParentRect() const;  // nullptr when the parent rect is the screen
-  void RemapRefs(const CloneMap& map) override;
   const char* TypeName() const override { return "UiRect"; }
 
  private:

@@ -8,8 +8,8 @@
 
 #include "game/bonuses/BonusGame.h"
 #include "game/characters/ManScript.h"
-#include "platform/input/MotionFeeder.h"
-#include "platform/input/TwinStickMotor.h"
+#include "platform/character/MotionFeeder.h"
+#include "platform/character/TwinStickMotor.h"
 
 namespace {
 

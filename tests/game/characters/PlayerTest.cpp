@@ -9,7 +9,7 @@
 #include "game/characters/Coin.h"
 #include "game/characters/Player.h"
 #include "game/world/LoopTestKit.h"
-#include "platform/input/TwinStickMotor.h"
+#include "platform/character/TwinStickMotor.h"
 #include "platform/ui/UiText.h"
 
 namespace {

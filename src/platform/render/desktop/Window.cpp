@@ -8,10 +8,20 @@
 #include <GLES3/gl3.h>
 
 #include "platform/core/Log.h"
+#include "platform/input/Keys.h"
 
 namespace tl {
 
 namespace {
+
+// The engine's key codes are the library's own: a key is passed on as it comes.
+static_assert(key::Space == GLFW_KEY_SPACE && key::Num1 == GLFW_KEY_1 && key::Num4 == GLFW_KEY_4);
+static_assert(key::A == GLFW_KEY_A && key::M == GLFW_KEY_M && key::X == GLFW_KEY_X);
+static_assert(key::Escape == GLFW_KEY_ESCAPE && key::Enter == GLFW_KEY_ENTER);
+static_assert(key::Right == GLFW_KEY_RIGHT && key::Left == GLFW_KEY_LEFT);
+static_assert(key::Down == GLFW_KEY_DOWN && key::Up == GLFW_KEY_UP);
+static_assert(key::F3 == GLFW_KEY_F3 && key::F11 == GLFW_KEY_F11);
+int KeyCode(int glfwKey) { return glfwKey; }
 
 std::string& LastGlfwError() {
   static std::string error;
@@ -118,7 +128,7 @@ void Window::InstallCallbacks(GLFWwindow* w) {
     Window* self = Self(gw);
     if (action == GLFW_REPEAT) return;
     if (key == GLFW_KEY_F11 && action == GLFW_PRESS) self->ToggleFullscreen();
-    if (self->onKey) self->onKey(key, action == GLFW_PRESS);
+    if (self->onKey) self->onKey(KeyCode(key), action == GLFW_PRESS);
   });
   glfwSetMouseButtonCallback(w, [](GLFWwindow* gw, int button, int action, int) {
     Window* self = Self(gw);

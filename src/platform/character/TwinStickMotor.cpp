@@ -1,11 +1,10 @@
-#include "platform/input/TwinStickMotor.h"
+#include "platform/character/TwinStickMotor.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/core/CloneMap.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -138,7 +137,5 @@ void TwinStickMotor::Turn(float yawDegrees) {
     }
   body.SetRotation(YawRotation(yawDegrees));
 }
-
-void TwinStickMotor::RemapRefs(const CloneMap& map) { map.Fix(cameraTransform); }
 
 }  // namespace tl

@@ -7,12 +7,12 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/character/MotionFeeder.h"
+#include "platform/character/TwinStickMotor.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
-#include "platform/input/MotionFeeder.h"
-#include "platform/input/TwinStickMotor.h"
 
 using namespace tl;
 

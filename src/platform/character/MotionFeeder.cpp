@@ -1,11 +1,10 @@
-#include "platform/input/MotionFeeder.h"
+#include "platform/character/MotionFeeder.h"
 
 #include <glm/glm.hpp>
 
 #include "platform/anim/Animator.h"
-#include "platform/core/CloneMap.h"
+#include "platform/character/TwinStickMotor.h"
 #include "platform/core/SceneObject.h"
-#include "platform/input/TwinStickMotor.h"
 
 namespace tl {
 
@@ -19,11 +18,6 @@ void MotionFeeder::OnFrame() {
   if (!speedFloat.empty()) anim.SetFloat(speedFloat, glm::length(local));
   if (!verticalFloat.empty()) anim.SetFloat(verticalFloat, local.y);
   if (!horizontalFloat.empty()) anim.SetFloat(horizontalFloat, local.x);
-}
-
-void MotionFeeder::RemapRefs(const CloneMap& map) {
-  map.Fix(animator);
-  map.Fix(motor);
 }
 
 }  // namespace tl

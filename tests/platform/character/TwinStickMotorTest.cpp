@@ -6,11 +6,11 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/character/TwinStickMotor.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
-#include "platform/input/TwinStickMotor.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/PhysicsWorld.h"

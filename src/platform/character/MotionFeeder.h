@@ -21,7 +21,6 @@ class MotionFeeder : public Cloneable<MotionFeeder> {
   std::string speedFloat = "Speed";
 
   void OnFrame() override;
-  void RemapRefs(const CloneMap& map) override;
   const char* TypeName() const override { return "MotionFeeder"; }
 };
 

@@ -36,7 +36,6 @@ class TwinStickMotor : public Cloneable<TwinStickMotor> {
   void OnEnable() override;
   void OnFrame() override;
   void OnPhysicsStep() override;
-  void RemapRefs(const CloneMap& map) override;
   const char* TypeName() const override { return "TwinStickMotor"; }
 
  private:
