@@ -174,8 +174,8 @@ void Playback::AfterStep(long f, GameSession& session, StateDump& dumper) {
     if (!path.empty()) std::fprintf(stderr, "timberlane: %s; bug report written to %s\n", reason.c_str(), path.c_str());
     return;
   }
-  // Once a second of frames: the state a crash report carries.
-  if (stepped % 60 == 0 || stepped == 1) report_.KeepState(stepped, dumper.State());
+  // The state a crash report carries, kept now and then.
+  if (stepped % kSnapshotEveryFrames == 0 || stepped == 1) report_.KeepState(stepped, dumper.State());
 }
 
 void Playback::Finish(long frames, GameSession& session) {

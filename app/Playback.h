@@ -17,6 +17,11 @@ class StateDump;
 // runner and the window.
 class Playback {
  public:
+  // How often a crash report's state is kept, in frames: every ten seconds of play. Keeping it
+  // means building the whole state dump, a quarter of a headless run's time when done once a
+  // second; the report's replay reaches the failing frame exactly whatever the snapshot's age.
+  static constexpr long kSnapshotEveryFrames = 600;
+
   Playback() = default;
   ~Playback();
   Playback(const Playback&) = delete;

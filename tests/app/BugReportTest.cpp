@@ -35,7 +35,8 @@ using testsupport::ReadText;
 using nlohmann::json;
 
 constexpr uint64_t kSeed = 13;
-constexpr long kFailAt = 200;
+constexpr long kFailAt = Playback::kSnapshotEveryFrames + 50;
+const std::string kReportName = "save/bug-report-seed13-frame" + std::to_string(kFailAt) + ".jsonl";
 
 Options BotOptions(const TempDir& dir) {
   Options o = apptest::BotOptions(dir, kSeed, 1000);
@@ -149,13 +150,14 @@ TEST(BugReport, ACrashLeavesAReportThatReplaysToItsFrame) {
     EXPECT_EQ(WTERMSIG(status), c.signal);
 #endif
     const std::string said = ReadText(err);
-    EXPECT_NE(said.find("bug report written to " + dir / "save/bug-report-seed13-frame200.jsonl"), std::string::npos)
+    EXPECT_NE(said.find("bug report written to " + dir / kReportName), std::string::npos)
         << said;
     EXPECT_EQ(said.find("bug report written to", said.find("bug report written to") + 1), std::string::npos)
         << "one report a crash: " << said;
-    // The state is kept once a second: the last before frame 200 is after 180 frames.
-    const json replayed = CheckAndReplay(dir, c.reason, 180, 0);
-    EXPECT_TRUE(LogHas("replay-report: the state after 180 frames matches the report's"));
+    // The state is kept every kSnapshotEveryFrames frames: the last before the crash.
+    const long kept = Playback::kSnapshotEveryFrames;
+    const json replayed = CheckAndReplay(dir, c.reason, kept, 0);
+    EXPECT_TRUE(LogHas("replay-report: the state after " + std::to_string(kept) + " frames matches the report's"));
   }
 }
 
@@ -164,9 +166,9 @@ TEST(BugReport, ABrokenInvariantLeavesAReportWithTheStateAtThatFrame) {
   // A balance below zero, from outside the game's inputs: the replay cannot meet it again,
   // and says where its state parts from the report's.
   PlayWithFault(BotOptions(dir), [](GameSession& s) { s.Store().SetInt("TotalCoins", -5); });
-  EXPECT_TRUE(LogHas("bug report written to", dir / "save/bug-report-seed13-frame200.jsonl"));
+  EXPECT_TRUE(LogHas("bug report written to", dir / kReportName));
   CheckAndReplay(dir, "TotalCoins", kFailAt + 1, 0);
-  EXPECT_TRUE(LogHas("replay-report: the state after 201 frames differs from the report's in:", "prefs"));
+  EXPECT_TRUE(LogHas("replay-report: the state after " + std::to_string(kFailAt + 1) + " frames differs from the report's in:", "prefs"));
 }
 
 TEST(BugReport, ReplayReportRefusesWhatIsNoReport) {
