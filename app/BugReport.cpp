@@ -3,9 +3,7 @@
 #include <csignal>
 #include <cstring>
 #include <exception>
-#include <ctime>
 #include <filesystem>
-#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,7 +18,6 @@ struct sigaction previous[sizeof(kSignals) / sizeof(kSignals[0])];
 std::terminate_handler previousTerminate = nullptr;
 std::atomic<BugReport*> armed{nullptr};
 std::atomic<bool> written{false};  // one report a run: an abort after a report adds none
-thread_local bool onSerialiser = false;
 
 const char* SignalName(int sig) {
   switch (sig) {
@@ -86,62 +83,12 @@ void BugReport::Disarm() {
   std::set_terminate(previousTerminate);
 }
 
-BugReport::~BugReport() {
-  Disarm();
-  if (!serialiser_.joinable()) return;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stop_ = true;
-  }
-  wake_.notify_one();
-  serialiser_.join();
-}
-
-std::string BugReport::KeptText(long framesStepped, const nlohmann::json& state) {
-  return ",\"snapshotFrames\":" + std::to_string(framesStepped) + ",\"snapshot\":" +
-         state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-void BugReport::KeepState(long framesStepped, nlohmann::json state) {
-  if (!recorder_ || state.is_null()) return;
-  if (!serialiser_.joinable()) serialiser_ = std::thread(&BugReport::Serialise, this);
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    pending_ = std::move(state);  // one not yet taken is overtaken: the newer state is the one
-    pendingFrames_ = framesStepped;
-    asked_.fetch_add(1, std::memory_order_release);
-  }
-  wake_.notify_one();
-}
-
-void BugReport::Serialise() {
-  onSerialiser = true;
-  std::unique_lock<std::mutex> lock(mutex_);
-  for (;;) {
-    wake_.wait(lock, [this] { return stop_ || !pending_.is_null(); });
-    if (pending_.is_null()) return;  // stopping, nothing left
-    nlohmann::json state = std::move(pending_);
-    pending_ = nullptr;
-    const long frames = pendingFrames_;
-    const long ticket = asked_.load(std::memory_order_acquire);
-    lock.unlock();
-    // Only this thread writes the texts, and never the one a report may be reading.
-    const int next = current_.load(std::memory_order_acquire) == 0 ? 1 : 0;
-    kept_[next] = KeptText(frames, state);
-    current_.store(next, std::memory_order_release);
-    state = nullptr;  // its freeing is off the frame too
-    lock.lock();
-    if (pending_.is_null()) done_.store(ticket, std::memory_order_release);
-  }
-}
-
-void BugReport::AwaitKept() const {
-  if (onSerialiser) return;
-  timespec pause{0, 1000000};  // 1 ms, up to 2 s
-  for (int i = 0; i < 2000; ++i) {
-    if (done_.load(std::memory_order_acquire) == asked_.load(std::memory_order_acquire)) return;
-    nanosleep(&pause, nullptr);
-  }
+void BugReport::KeepState(long framesStepped, const nlohmann::json& state) {
+  if (!recorder_) return;  // not armed: no report could carry it
+  const int next = current_.load() == 0 ? 1 : 0;
+  kept_[next] = ",\"snapshotFrames\":" + std::to_string(framesStepped) + ",\"snapshot\":" +
+                state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  current_.store(next, std::memory_order_release);
 }
 
 bool BugReport::WriteRaw(const char* reason, char* path, std::size_t pathSize) {
@@ -161,7 +108,6 @@ bool BugReport::WriteRaw(const char* reason, char* path, std::size_t pathSize) {
   ok = ok && WriteAll(fd, head, sizeof(head) - 1) && WriteAll(fd, frame, frameLen) &&
        WriteAll(fd, reasonKey, sizeof(reasonKey) - 1) && WriteAll(fd, reason, std::strlen(reason)) &&
        WriteAll(fd, "\"", 1);
-  AwaitKept();
   const int kept = current_.load(std::memory_order_acquire);
   if (kept >= 0) ok = ok && WriteAll(fd, kept_[kept].data(), kept_[kept].size());
   ok = ok && WriteAll(fd, "}}\n", 3);

@@ -2,11 +2,8 @@
 #include <csignal>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -16,14 +13,10 @@ class Recorder;
 // invariant, the session's recording so far, its seed (in the recording's first line) and the
 // last state kept go into one file in the save folder, "bug-report-seed<S>-frame<F>.jsonl",
 // which --replay-report plays to the failing frame. One report is armed at a time.
-//
-// A kept state is turned into text on a thread of its own, so the frame that keeps it pays only
-// for gathering it; the text is swapped in whole once ready, and a report waits for one still
-// being written.
 class BugReport {
  public:
   BugReport() = default;
-  ~BugReport();
+  ~BugReport() { Disarm(); }
   BugReport(const BugReport&) = delete;
   BugReport& operator=(const BugReport&) = delete;
 
@@ -31,8 +24,8 @@ class BugReport {
   void Arm(const std::string& dir, const Recorder& recorder, uint64_t seed);
   void Disarm();
   // The state after `framesStepped` frames, the one a crash report carries. Nothing is kept
-  // before the report is armed: no report could carry it.
-  void KeepState(long framesStepped, nlohmann::json state);
+  // before the report is armed.
+  void KeepState(long framesStepped, const nlohmann::json& state);
   // Writes the report now (a broken invariant); returns its path, empty when it failed.
   std::string Write(const std::string& reason);
 
@@ -41,22 +34,9 @@ class BugReport {
   static void OnTerminate();
   // Async-signal-safe: write(2) and open(2) on text prepared beforehand.
   bool WriteRaw(const char* reason, char* pathOut, std::size_t pathSize);
-  void Serialise();
-  // Until the text of the last state kept is in; async-signal-safe and bounded, and no wait on
-  // the serialising thread itself (a fault there must not wait for itself).
-  void AwaitKept() const;
-  static std::string KeptText(long framesStepped, const nlohmann::json& state);
 
   std::string dir_, prefix_;
   const Recorder* recorder_ = nullptr;
   std::string kept_[2];  // ,"snapshotFrames":K,"snapshot":{...}
   std::atomic<int> current_{-1};
-
-  std::thread serialiser_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  nlohmann::json pending_;  // under mutex_, with the two below
-  long pendingFrames_ = 0;
-  bool stop_ = false;
-  std::atomic<long> asked_{0}, done_{0};  // states handed over, states whose text is in
 };
