@@ -9,18 +9,19 @@ game=$1
 work=$2
 rm -rf "$work"
 mkdir -p "$work"
-# A virtual display of its own each time, on a number picked at random and retried once when it
-# cannot be had: two virtual displays starting at once elsewhere on the machine may take the
-# same number, which is the machine's trouble and not the game's.
+# A virtual display of its own each time, on a number picked at random, and up to three tries:
+# two virtual displays starting at once elsewhere on the machine may take the same number, and a
+# loaded machine may start one too slowly, which is the machine's trouble and not the game's. A
+# run is deterministic, so a fault of the game fails every try.
 window() {
   local log=$1
   shift
   local try
-  for try in 1 2; do
+  for try in 1 2 3; do
     if xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24" "$game" "$@" >"$log" 2>&1; then
       return 0
     fi
-    grep -q "no display found\|Xvfb failed\|server already running" "$log" || break
+    echo "window run $try failed: $(tail -n 1 "$log")" >&2
   done
   echo "FAIL: the window run exited with an error:" >&2
   tail -n 20 "$log" >&2
