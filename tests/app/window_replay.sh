@@ -16,8 +16,14 @@ mkdir -p "$work"
 window() {
   local log=$1
   shift
-  local try
+  local try a prev
   for try in 1 2 3; do
+    # Each try starts clean: what a failed one left in its save folder and outputs is gone.
+    prev=
+    for a in "$@"; do
+      case "$prev" in --save-dir|--record|--prefs-export) rm -rf "$a" ;; esac
+      prev=$a
+    done
     if xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24" "$game" "$@" >"$log" 2>&1; then
       return 0
     fi
