@@ -244,6 +244,11 @@ const Scene::TypeIndex& Scene::IndexOf(const std::type_info& type,
 
 void Scene::Unindex(Component* c) {
   for (auto& index : typeIndexes_) {
+    // Only a class found to be of the indexed type has components in it: no search for others.
+    const auto& offsets = index->offsets;
+    if (c->typeNumber_ >= offsets.size()) continue;
+    const std::ptrdiff_t offset = offsets[c->typeNumber_];
+    if (offset == kUnknownClass || offset == kOtherClass) continue;
     auto& items = index->items;
     auto at = std::lower_bound(items.begin(), items.end(), c->id_,
                                [](const TypeIndex::Entry& e, uint64_t id) { return e.component->id_ < id; });
