@@ -175,15 +175,15 @@ void PhysicsWorld::ObjectDestroyed(SceneObject& object) {
   }
 }
 
-uint8_t PhysicsWorld::KindOf(Component& c) {
+uint8_t PhysicsWorld::KindOf(const Component& c) const {
   const uint32_t number = c.ClassNumber();
   if (number >= kinds_.size()) kinds_.resize(number + 1, kUnknown);
   uint8_t& kind = kinds_[number];
   if (kind == kUnknown) {
     kind = 0;
-    if (dynamic_cast<Collider*>(&c)) kind |= kCollider;
-    if (dynamic_cast<RigidBody*>(&c)) kind |= kBody;
-    if (dynamic_cast<CharacterController*>(&c)) kind |= kCharacter;
+    if (dynamic_cast<const Collider*>(&c)) kind |= kCollider;
+    if (dynamic_cast<const RigidBody*>(&c)) kind |= kBody;
+    if (dynamic_cast<const CharacterController*>(&c)) kind |= kCharacter;
   }
   return kind;
 }

@@ -81,7 +81,7 @@ class PhysicsWorld : public SceneSystem {
   const SceneObject* MoverOf(const SceneObject& object) const;
   bool IsSimulated(const RigidBody& b) const;
   // Which physics parts a component's class is (kCollider, kBody, kCharacter).
-  uint8_t KindOf(Component& c);
+  uint8_t KindOf(const Component& c) const;
 
   std::unique_ptr<btCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -100,7 +100,7 @@ class PhysicsWorld : public SceneSystem {
   std::vector<RigidBody*> pendingBodies_;
   ContactTracker contacts_;
   static constexpr uint8_t kCollider = 1, kBody = 2, kCharacter = 4, kUnknown = 0x80;
-  std::vector<uint8_t> kinds_;  // by component class number
+  mutable std::vector<uint8_t> kinds_;  // by component class number
 };
 
 }  // namespace tl
