@@ -1,12 +1,13 @@
 // Cost of one whole frame of the real game: every behaviour, routine, tween and the physics.
 // Two worlds: the full forest, a steady walk that chops its way forward while new rows keep
 // appearing ahead, and the grass land at full crop, the densest field. Each prints the walk's
-// median, 99th percentile and worst frame, the worst frame that made objects, and the
-// simulated frames per second.
+// median, 99th percentile and worst frame, the worst frame that made objects, the worst that
+// made trees once the loading screen was down, and the simulated frames per second.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -96,6 +97,10 @@ struct Run {
   std::vector<double> walk;
   double spawnWorst = 0;  // the worst frame that made objects (rows, a new land)
   double startWorst = 0;  // the worst of the first kStartFrames frames
+  // The worst frame that made trees with the loading screen already down: the rows that
+  // appear ahead while playing, which must not show as a hitch.
+  double spawnAfterStartWorst = 0;
+  uint64_t newestTree = 0;  // the id of the newest tree seen so far
   size_t trees = 0;
   float z = 0;
   int felled = 0;
@@ -123,16 +128,36 @@ void Report(benchmark::State& state, const Run& run) {
   const double median = Quantile(run.walk, 0.5);
   state.counters["spawn_over_median"] = median > 0 ? run.spawnWorst / median : 0;
   state.counters["start_over_median"] = median > 0 ? run.startWorst / median : 0;
+  state.counters["spawn_after_start_worst_us"] = run.spawnAfterStartWorst;
+  state.counters["spawn_after_start_over_median"] =
+      median > 0 ? run.spawnAfterStartWorst / median : 0;
   state.counters["trees"] = static_cast<double>(run.trees);
   state.counters["z"] = run.z;
   state.counters["felled"] = run.felled;
 }
 
-// Steps one timed frame; a frame that grew the scene counts towards the worst spawn frame.
+bool LoadingScreenShown(GameSession& session) {
+  const tl::ObjectRef& screen = session.Built().gameManager->LoadingScreen;
+  return screen.Live() && screen->ActiveSelf();
+}
+
+// Ids grow with creation, so a tree newer than any seen before was made since.
+bool MadeTrees(GameSession& session, Run& run) {
+  const std::vector<game::Tree*> trees = session.GetScene().FindAll<game::Tree>();
+  if (trees.empty() || trees.back()->Id() <= run.newestTree) return false;
+  run.newestTree = trees.back()->Id();
+  return true;
+}
+
+// Steps one timed frame; a frame that grew the scene counts towards the worst spawn frame, and
+// one that made trees after the loading screen was down towards the worst of those.
 double SpawnAwareFrame(GameSession& session, Run& run) {
   const size_t before = session.GetScene().ObjectCount();
+  const bool loading = LoadingScreenShown(session);
   const double us = TimedFrame(session);
   if (session.GetScene().ObjectCount() > before) run.spawnWorst = std::max(run.spawnWorst, us);
+  if (MadeTrees(session, run) && !loading)
+    run.spawnAfterStartWorst = std::max(run.spawnAfterStartWorst, us);
   return us;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/core/CloneMap.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 
 #include "platform/core/Component.h"
 
@@ -28,13 +30,45 @@ void CloneMap::StopNoting() {
   outer_ = nullptr;
 }
 
+SceneObject* CloneMap::Find(const SceneObject* from) const {
+  if (map_.size() <= kScanned) {
+    for (const auto& e : map_)
+      if (e.first == from) return e.second;
+    return nullptr;
+  }
+  if (!sorted_) {
+    std::sort(map_.begin(), map_.end(), [](const auto& a, const auto& b) {
+      return std::less<const SceneObject*>()(a.first, b.first);
+    });
+    sorted_ = true;
+  }
+  auto at = std::lower_bound(map_.begin(), map_.end(), from,
+                             [](const auto& e, const SceneObject* key) {
+                               return std::less<const SceneObject*>()(e.first, key);
+                             });
+  return at != map_.end() && at->first == from ? at->second : nullptr;
+}
+
+void CloneMap::Forget(void* handle) {
+  for (Noted& n : noted_)
+    if (n.handle == handle) n.handle = nullptr;
+}
+
 void CloneMap::FixNoted() {
   // Fixing assigns handles; with noting stopped that notes nothing more.
   StopNoting();
-  std::unordered_map<void*, detail::FixCopy> noted;
+  std::vector<Noted> noted;
   noted.swap(noted_);
-  // Each fix only reads the map and writes its own handle, so the order does not matter.
-  for (const auto& n : noted) n.second(n.first, *this);
+  // The latest note of a handle says what it is (the whole component handle, not the object
+  // handle inside it), so each handle is fixed once, by its last note. Each fix only reads
+  // the map and writes its own handle, so the order of handles does not matter.
+  std::stable_sort(noted.begin(), noted.end(), [](const Noted& a, const Noted& b) {
+    return reinterpret_cast<std::uintptr_t>(a.handle) < reinterpret_cast<std::uintptr_t>(b.handle);
+  });
+  for (size_t i = 0; i < noted.size(); ++i) {
+    const bool last = i + 1 == noted.size() || noted[i + 1].handle != noted[i].handle;
+    if (noted[i].handle && last) noted[i].fix(noted[i].handle, *this);
+  }
 }
 
 void ObjectRef::FixCopy(void* handle, const CloneMap& map) {

@@ -1,5 +1,6 @@
 #pragma once
-#include <unordered_map>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/core/ObjectRef.h"
@@ -18,17 +19,25 @@ class CloneMap {
   CloneMap& operator=(const CloneMap&) = delete;
   ~CloneMap();
 
-  void Add(const SceneObject* from, SceneObject* to) { map_[from] = to; }
-  SceneObject* Find(const SceneObject* from) const {
-    auto it = map_.find(from);
-    return it == map_.end() ? nullptr : it->second;
+  // An object is added once per copy.
+  void Add(const SceneObject* from, SceneObject* to) {
+    map_.emplace_back(from, to);
+    sorted_ = map_.size() <= kScanned;
   }
+  SceneObject* Find(const SceneObject* from) const;
 
-  // From StartNoting until FixNoted, handles copied on this thread are noted.
+  // From StartNoting until FixNoted, handles copied on this thread are noted. A handle noted
+  // again is fixed by its latest note only.
   void StartNoting();
   void FixNoted();
-  void Note(void* handle, detail::FixCopy fix) { noted_[handle] = fix; }
-  void Forget(void* handle) { noted_.erase(handle); }
+  void Note(void* handle, detail::FixCopy fix) {
+    // The usual repeat is at once (a handle inside a handle, noted by both in turn).
+    if (!noted_.empty() && noted_.back().handle == handle)
+      noted_.back().fix = fix;
+    else
+      noted_.push_back({handle, fix});
+  }
+  void Forget(void* handle);
 
   // Kept for components that remap by hand (and do more than remap while at it).
   void Fix(ObjectRef& ref) const {
@@ -56,9 +65,18 @@ class CloneMap {
   }
 
  private:
+  // Flat lists, not hash maps: a copy of a template is a handful of objects and handles, and
+  // making one must not cost an allocation per entry. Up to kScanned objects are searched in
+  // a row; past that the list is sorted once and searched by halves.
+  static constexpr size_t kScanned = 16;
+  struct Noted {
+    void* handle;
+    detail::FixCopy fix;
+  };
   void StopNoting();
-  std::unordered_map<const SceneObject*, SceneObject*> map_;
-  std::unordered_map<void*, detail::FixCopy> noted_;
+  mutable std::vector<std::pair<const SceneObject*, SceneObject*>> map_;
+  mutable bool sorted_ = true;
+  std::vector<Noted> noted_;
   CloneMap* outer_ = nullptr;
   bool noting_ = false;
 };

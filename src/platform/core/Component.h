@@ -82,6 +82,9 @@ class Component {
   // Unique in its scene and in creation order: a stable key where pointers are not (the order
   // of addresses changes from run to run, and runs must replay exactly).
   uint64_t Id() const { return id_; }
+  // Its class, numbered by its scene from 0 as classes first appear: lets a system learn a
+  // fact about a class once instead of casting every component.
+  uint32_t ClassNumber() const { return typeNumber_; }
 
  private:
   friend class Scene;

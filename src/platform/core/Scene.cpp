@@ -111,6 +111,8 @@ SceneObject* Scene::CloneTree(const SceneObject& src, SceneObject* parent, Clone
     parent->TouchTree();
   }
   map.Add(&src, o);
+  o->components_.reserve(src.components_.size());
+  o->children_.reserve(src.children_.size());
   for (const auto& c : src.components_) {
     std::unique_ptr<Component> copy = c->Clone();
     copy->object_ = o;
@@ -201,7 +203,9 @@ void Scene::RegisterComponent(Component* c) {
   c->hooks_ = c->Hooks();
   c->regIndex_ = components_.size();
   components_.push_back(c);
-  const auto number = typeNumbers_.emplace(&typeid(*c), static_cast<uint32_t>(typeNumbers_.size()));
+  // try_emplace makes no node for a class already numbered: one allocation less per copy.
+  const auto number =
+      typeNumbers_.try_emplace(&typeid(*c), static_cast<uint32_t>(typeNumbers_.size()));
   c->typeNumber_ = number.first->second;
   for (auto& index : typeIndexes_)
     if (void* cast = Match(*index, c)) index->items.push_back({c, cast});
@@ -240,6 +244,11 @@ const Scene::TypeIndex& Scene::IndexOf(const std::type_info& type,
 
 void Scene::Unindex(Component* c) {
   for (auto& index : typeIndexes_) {
+    // Only a class found to be of the indexed type has components in it: no search for others.
+    const auto& offsets = index->offsets;
+    if (c->typeNumber_ >= offsets.size()) continue;
+    const std::ptrdiff_t offset = offsets[c->typeNumber_];
+    if (offset == kUnknownClass || offset == kOtherClass) continue;
     auto& items = index->items;
     auto at = std::lower_bound(items.begin(), items.end(), c->id_,
                                [](const TypeIndex::Entry& e, uint64_t id) { return e.component->id_ < id; });

@@ -164,14 +164,28 @@ void PhysicsWorld::PhysicsStep(Scene&, float step) {
 }
 
 void PhysicsWorld::ObjectDestroyed(SceneObject& object) {
-  if (!object.Get<Collider>() && !object.Get<RigidBody>() && !object.Get<CharacterController>())
-    return;  // most objects that go (meshes, HUD) have no physics part
+  // What each class is, learnt once per class: a felled or passed tree goes with a dozen
+  // objects, and casting every component of each was most of what removing it cost.
   for (size_t i = 0; i < object.Components().size(); ++i) {
     Component* comp = object.Components()[i].get();
-    if (auto* c = dynamic_cast<Collider*>(comp)) RemoveCollider(*c);
-    if (auto* b = dynamic_cast<RigidBody*>(comp)) RemoveBody(*b);
-    if (auto* cc = dynamic_cast<CharacterController*>(comp)) RemoveCharacter(*cc);
+    const uint8_t kind = KindOf(*comp);
+    if (kind & kCollider) RemoveCollider(*static_cast<Collider*>(comp));
+    if (kind & kBody) RemoveBody(*static_cast<RigidBody*>(comp));
+    if (kind & kCharacter) RemoveCharacter(*static_cast<CharacterController*>(comp));
   }
+}
+
+uint8_t PhysicsWorld::KindOf(const Component& c) const {
+  const uint32_t number = c.ClassNumber();
+  if (number >= kinds_.size()) kinds_.resize(number + 1, kUnknown);
+  uint8_t& kind = kinds_[number];
+  if (kind == kUnknown) {
+    kind = 0;
+    if (dynamic_cast<const Collider*>(&c)) kind |= kCollider;
+    if (dynamic_cast<const RigidBody*>(&c)) kind |= kBody;
+    if (dynamic_cast<const CharacterController*>(&c)) kind |= kCharacter;
+  }
+  return kind;
 }
 
 // ---- characters ----------------------------------------------------------------------------

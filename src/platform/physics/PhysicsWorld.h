@@ -80,6 +80,8 @@ class PhysicsWorld : public SceneSystem {
   void Invalidate(SceneObject& root);
   const SceneObject* MoverOf(const SceneObject& object) const;
   bool IsSimulated(const RigidBody& b) const;
+  // Which physics parts a component's class is (kCollider, kBody, kCharacter).
+  uint8_t KindOf(const Component& c) const;
 
   std::unique_ptr<btCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -97,6 +99,8 @@ class PhysicsWorld : public SceneSystem {
   std::vector<Collider*> pendingColliders_;
   std::vector<RigidBody*> pendingBodies_;
   ContactTracker contacts_;
+  static constexpr uint8_t kCollider = 1, kBody = 2, kCharacter = 4, kUnknown = 0x80;
+  mutable std::vector<uint8_t> kinds_;  // by component class number
 };
 
 }  // namespace tl

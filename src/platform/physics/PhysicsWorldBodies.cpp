@@ -114,13 +114,14 @@ void PhysicsWorld::RemoveStandalone(Collider& c) {
 
 const SceneObject* PhysicsWorld::MoverOf(const SceneObject& object) const {
   for (const SceneObject* o = &object; o; o = o->Parent()) {
-    // The kept typed look-ups say at once whether an object has either part at all.
-    if (!o->Get<RigidBody>() && !o->Get<CharacterController>()) continue;
+    // By the class of each component, learnt once: a new tree's colliders ask this of an
+    // object whose typed look-ups have not been made yet, and making them casts every part.
     for (const auto& comp : o->Components()) {
-      if (auto* b = dynamic_cast<const RigidBody*>(comp.get()))
-        if (b->native_.value.world) return o;
-      if (auto* cc = dynamic_cast<const CharacterController*>(comp.get()))
-        if (cc->native_.value.world) return o;
+      const uint8_t kind = KindOf(*comp);
+      if (kind & kBody)
+        if (static_cast<const RigidBody*>(comp.get())->native_.value.world) return o;
+      if (kind & kCharacter)
+        if (static_cast<const CharacterController*>(comp.get())->native_.value.world) return o;
     }
   }
   return nullptr;

@@ -106,3 +106,36 @@ TEST(CopyRefs, HandlesIntoTheOriginalPointIntoEachCopyWithoutRemappingByHand) {
   // The original is left as it was.
   for (const Case& c : Cases(*h, *tpl, outside)) EXPECT_EQ(c.got, c.want) << c.field;
 }
+
+namespace {
+// Handles to every child of its object, the way a tree keeps its pieces.
+class Fan : public Cloneable<Fan> {
+ public:
+  std::vector<ObjectRef> children;
+  std::vector<Ref<Part>> parts;
+};
+}  // namespace
+
+// Small copies are searched one by one and large ones by halves: both must find every object.
+TEST(CopyRefs, EveryHandleOfAWideCopyPointsIntoTheCopy) {
+  for (int width : {1, 15, 16, 17, 40}) {
+    Scene scene;
+    SceneObject* tpl = scene.CreateTemplate("fan");
+    auto* fan = tpl->Add<Fan>();
+    for (int i = 0; i < width; ++i) {
+      SceneObject* c = scene.CreateObject("c" + std::to_string(i), tpl);
+      fan->children.emplace_back(c);
+      fan->parts.emplace_back(c->Add<Part>());
+    }
+    SceneObject* copy = scene.Instantiate(*tpl, glm::vec3(0), glm::quat(1, 0, 0, 0));
+    const Fan* fc = copy->Get<Fan>();
+    ASSERT_NE(fc, nullptr);
+    ASSERT_EQ(copy->ChildCount(), width);
+    for (int i = 0; i < width; ++i) {
+      const size_t k = static_cast<size_t>(i);
+      EXPECT_EQ(fc->children[k].Get(), copy->Child(i)) << "width " << width << ", child " << i;
+      EXPECT_EQ(fc->parts[k].Get(), copy->Child(i)->Get<Part>())
+          << "width " << width << ", part " << i;
+    }
+  }
+}
