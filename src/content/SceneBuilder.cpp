@@ -15,6 +15,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/ui/Font.h"
 
 namespace content {
 
@@ -105,6 +106,10 @@ bool BuildScene(tl::Scene& scene, const SceneConfig& config, const BuildOptions&
   BuildWorld(ctx);
   BuildPlayer(ctx);
   BuildHud(ctx);
+  // The HUD's faces are read from disk now, while the scene is built, rather than by the first
+  // frame that lays a text out: that read was most of the game's first frame.
+  tl::Font::Default();
+  tl::Font::DefaultBold();
 
   auto* follow = ctx.cameraObject->Add<game::CameraController>();
   follow->target = out.player;

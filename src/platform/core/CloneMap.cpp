@@ -9,7 +9,7 @@
 namespace tl {
 
 namespace detail {
-thread_local CloneMap* tCopying = nullptr;
+constinit thread_local CloneMap* tCopying = nullptr;
 void NoteCopy(void* handle, FixCopy fix) { tCopying->Note(handle, fix); }
 void ForgetCopy(void* handle) { tCopying->Forget(handle); }
 }  // namespace detail

@@ -12,7 +12,8 @@ namespace detail {
 // While an object is being copied, every handle copied along with its components is noted,
 // so that once the whole copy exists the handles that point into the original are pointed at
 // the copy: a component never has to list its handle fields for that to happen.
-extern thread_local CloneMap* tCopying;
+// constinit: a plain thread-local read, with no initialising call behind it.
+extern constinit thread_local CloneMap* tCopying;
 using FixCopy = void (*)(void* handle, const CloneMap& map);
 void NoteCopy(void* handle, FixCopy fix);
 void ForgetCopy(void* handle);
