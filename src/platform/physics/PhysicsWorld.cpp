@@ -42,6 +42,34 @@ struct MoverFilter : btOverlapFilterCallback {
   }
 };
 
+// Runs the narrowphase of every pair, except where its outcome is read by no one: a pair that
+// the solver ignores (a trigger, or two parts that are static or kinematic) and whose objects
+// are quiet to each other. Such a pair is still met once, so that Bullet makes its manifold
+// exactly when it would have; it stays in the broadphase, so the pairs and manifolds that do
+// matter keep their order and the simulation replays the same.
+class ReportingDispatcher : public btCollisionDispatcher {
+ public:
+  ReportingDispatcher(btCollisionConfiguration* config, const ContactTracker& contacts)
+      : btCollisionDispatcher(config), contacts_(contacts) {
+    setNearCallback(&ReportingDispatcher::Near);
+  }
+
+ private:
+  static void Near(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                   const btDispatcherInfo& info) {
+    const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    // A compound makes its children's manifolds as they come near: those must keep running.
+    if (pair.m_algorithm && !dispatcher.needsResponse(o0, o1) &&
+        !o0->getCollisionShape()->isCompound() && !o1->getCollisionShape()->isCompound() &&
+        static_cast<ReportingDispatcher&>(dispatcher).contacts_.Quiet(HandleOf(o0), HandleOf(o1)))
+      return;
+    defaultNearCallback(pair, dispatcher, info);
+  }
+
+  const ContactTracker& contacts_;
+};
+
 struct LayerRayCallback : btCollisionWorld::ClosestRayResultCallback {
   LayerRayCallback(const btVector3& from, const btVector3& to, uint32_t mask)
       : ClosestRayResultCallback(from, to), layerMask(mask) {}
@@ -84,7 +112,7 @@ struct CharacterSweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 
 PhysicsWorld::PhysicsWorld()
     : config_(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      dispatcher_(std::make_unique<ReportingDispatcher>(config_.get(), contacts_)),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       filter_(std::make_unique<MoverFilter>()) {
@@ -277,6 +305,14 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask
   hit.point = ToGlm(cb.m_hitPointWorld);
   hit.distance = cb.m_closestHitFraction * length;
   return true;
+}
+
+void PhysicsWorld::SetLayerContactsReported(int layerA, int layerB, bool reported) {
+  contacts_.SetLayersQuiet(layerA, layerB, !reported);
+}
+
+bool PhysicsWorld::LayerContactsReported(int layerA, int layerB) const {
+  return !contacts_.LayersQuiet(layerA, layerB);
 }
 
 bool PhysicsWorld::RaycastFromCamera(const Camera& camera, glm::vec2 screenPoint,

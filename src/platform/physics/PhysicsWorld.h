@@ -70,6 +70,12 @@ class PhysicsWorld : public SceneSystem {
 
   size_t ColliderCount() const { return colliders_.size(); }
 
+  // Objects on these two layers tell each other nothing of their contacts (solids among them
+  // still collide). A pair that only reports, a trigger or a kinematic part against a static
+  // one, then costs the narrowphase nothing.
+  void SetLayerContactsReported(int layerA, int layerB, bool reported);
+  bool LayerContactsReported(int layerA, int layerB) const;
+
  private:
   void Resolve(Collider& c);
   void RemoveStandalone(Collider& c);
@@ -81,6 +87,7 @@ class PhysicsWorld : public SceneSystem {
   const SceneObject* MoverOf(const SceneObject& object) const;
   bool IsSimulated(const RigidBody& b) const;
 
+  ContactTracker contacts_;  // first: the dispatcher asks it which pairs anyone hears
   std::unique_ptr<btCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
@@ -96,7 +103,6 @@ class PhysicsWorld : public SceneSystem {
   std::vector<CharacterController*> characters_;
   std::vector<Collider*> pendingColliders_;
   std::vector<RigidBody*> pendingBodies_;
-  ContactTracker contacts_;
 };
 
 }  // namespace tl
