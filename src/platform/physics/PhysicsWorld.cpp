@@ -10,6 +10,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/DynamicsWorld.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 
@@ -119,8 +120,8 @@ PhysicsWorld::PhysicsWorld()
   // Several contact points against the ground, so a box lands flat instead of tipping.
   static_cast<btDefaultCollisionConfiguration*>(config_.get())
       ->setPlaneConvexMultipointIterations();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                     solver_.get(), config_.get());
+  world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                           config_.get());
   world_->setGravity(btVector3(0, kGravity, 0));
   // Statics get their bounds refreshed only when they move (see Resolve).
   world_->setForceUpdateAllAabbs(false);
