@@ -22,6 +22,7 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
@@ -32,6 +33,9 @@ namespace content {
 namespace {
 
 constexpr int kTreeLayer = 11;  // the layer the man-help tap ray looks for (mask 2048)
+// Chopped-off pieces only tumble: no behaviour listens to what they touch, so they report no
+// contacts at all, and their overlaps with triggers and trunks cost nothing.
+constexpr int kPieceLayer = 12;
 constexpr float kPieceMass = 5.6f;
 
 tl::SceneObject* MeshObject(tl::Scene& scene, tl::SceneObject* parent, const std::string& name,
@@ -80,6 +84,7 @@ tl::SceneObject* TreeTemplate(tl::Scene& scene, const TreeTypeConfig& type, glm:
   for (size_t i = 0; i < look.pieces.size(); ++i) {
     const TreePiece& p = look.pieces[i];
     tl::SceneObject* piece = MeshObject(scene, broken, "Piece" + std::to_string(i), p.mesh, p.position);
+    piece->SetLayer(kPieceLayer);
     auto* shape = piece->Add<tl::SphereCollider>();
     shape->radius = p.radius;
     auto* body = piece->Add<tl::RigidBody>();
@@ -158,6 +163,10 @@ void BuildCompanion(BuildContext& ctx) {
 void BuildWorld(BuildContext& ctx) {
   tl::Scene& scene = ctx.scene;
   game::GameManager* gm = ctx.gm;
+
+  if (tl::PhysicsWorld* physics = scene.System<tl::PhysicsWorld>())
+    for (int layer = 0; layer < 32; ++layer)
+      physics->SetLayerContactsReported(kPieceLayer, layer, false);
 
   tl::SceneObject* treePrefab = scene.CreateTemplate("TreePrefab");  // only its rotation is used
   gm->TreePrefab = treePrefab;

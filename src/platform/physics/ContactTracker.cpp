@@ -20,7 +20,30 @@ bool Resolved(const btCollisionObject* a, const btCollisionObject* b) {
          (!a->isStaticOrKinematicObject() || !b->isStaticOrKinematicObject());
 }
 
+bool InLayerRange(int layer) { return layer >= 0 && layer < 32; }
+
 }  // namespace
+
+void ContactTracker::SetLayersQuiet(int layerA, int layerB, bool quiet) {
+  if (!InLayerRange(layerA) || !InLayerRange(layerB)) return;
+  const auto a = static_cast<size_t>(layerA), b = static_cast<size_t>(layerB);
+  if (quiet) {
+    quiet_[a] |= 1u << b;
+    quiet_[b] |= 1u << a;
+  } else {
+    quiet_[a] &= ~(1u << b);
+    quiet_[b] &= ~(1u << a);
+  }
+}
+
+bool ContactTracker::LayersQuiet(int layerA, int layerB) const {
+  if (!InLayerRange(layerA) || !InLayerRange(layerB)) return false;
+  return (quiet_[static_cast<size_t>(layerA)] >> layerB) & 1u;
+}
+
+bool ContactTracker::Quiet(const PhysicsHandle* a, const PhysicsHandle* b) const {
+  return a && b && a->object && b->object && LayersQuiet(a->object->Layer(), b->object->Layer());
+}
 
 void ContactTracker::Collect(btDispatcher& dispatcher) {
   touches_.clear();
@@ -33,6 +56,10 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
     const auto* h1 = static_cast<const PhysicsHandle*>(o1->getUserPointer());
     // Resting simulated contacts sit a hair above zero between solver passes.
     const bool solid = Resolved(o0, o1);
+    if (Quiet(h0, h1)) {
+      if (!solid) m->clearManifold();  // the narrowphase no longer fills it (see PhysicsWorld)
+      continue;
+    }
     const btScalar reach = solid ? btScalar(0.01) : btScalar(0);
     bool touching = false;
     for (int p = 0; p < m->getNumContacts() && !touching; ++p)

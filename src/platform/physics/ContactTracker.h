@@ -11,6 +11,7 @@ namespace tl {
 
 class Component;
 class SceneObject;
+struct PhysicsHandle;
 
 // Turns Bullet's contact manifolds into begin/last contacts by comparing the pairs that touch
 // after each step with those of the step before. A pair is a pair of objects, not of
@@ -27,6 +28,11 @@ class ContactTracker {
   // again.
   void Forget(const Component* component);
   size_t PairCount() const { return pairs_.size(); }
+  // Layers whose objects report no contacts to each other (layers outside 0..31 always do).
+  void SetLayersQuiet(int layerA, int layerB, bool quiet);
+  bool LayersQuiet(int layerA, int layerB) const;
+  // Whether a contact between these two Bullet objects would be heard by no one.
+  bool Quiet(const PhysicsHandle* a, const PhysicsHandle* b) const;
 
  private:
   enum class Kind { TriggerBegin, TriggerLast, CollisionBegin };
@@ -64,6 +70,7 @@ class ContactTracker {
   std::vector<Touch> touches_;
   std::vector<Pair> next_;
   std::vector<Event> events_;
+  uint32_t quiet_[32] = {};  // bit b of entry a: layers a and b are quiet to each other
 };
 
 }  // namespace tl

@@ -10,6 +10,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/DynamicsWorld.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 
@@ -40,6 +41,34 @@ struct MoverFilter : btOverlapFilterCallback {
     const PhysicsHandle* hb = HandleOf(b);
     return !(ha && hb && ha->mover && ha->mover == hb->mover);
   }
+};
+
+// Runs the narrowphase of every pair, except where its outcome is read by no one: a pair that
+// the solver ignores (a trigger, or two parts that are static or kinematic) and whose objects
+// are quiet to each other. Such a pair is still met once, so that Bullet makes its manifold
+// exactly when it would have; it stays in the broadphase, so the pairs and manifolds that do
+// matter keep their order and the simulation replays the same.
+class ReportingDispatcher : public btCollisionDispatcher {
+ public:
+  ReportingDispatcher(btCollisionConfiguration* config, const ContactTracker& contacts)
+      : btCollisionDispatcher(config), contacts_(contacts) {
+    setNearCallback(&ReportingDispatcher::Near);
+  }
+
+ private:
+  static void Near(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                   const btDispatcherInfo& info) {
+    const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    // A compound makes its children's manifolds as they come near: those must keep running.
+    if (pair.m_algorithm && !dispatcher.needsResponse(o0, o1) &&
+        !o0->getCollisionShape()->isCompound() && !o1->getCollisionShape()->isCompound() &&
+        static_cast<ReportingDispatcher&>(dispatcher).contacts_.Quiet(HandleOf(o0), HandleOf(o1)))
+      return;
+    defaultNearCallback(pair, dispatcher, info);
+  }
+
+  const ContactTracker& contacts_;
 };
 
 struct LayerRayCallback : btCollisionWorld::ClosestRayResultCallback {
@@ -84,15 +113,15 @@ struct CharacterSweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 
 PhysicsWorld::PhysicsWorld()
     : config_(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      dispatcher_(std::make_unique<ReportingDispatcher>(config_.get(), contacts_)),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       filter_(std::make_unique<MoverFilter>()) {
   // Several contact points against the ground, so a box lands flat instead of tipping.
   static_cast<btDefaultCollisionConfiguration*>(config_.get())
       ->setPlaneConvexMultipointIterations();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                     solver_.get(), config_.get());
+  world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                           config_.get());
   world_->setGravity(btVector3(0, kGravity, 0));
   // Statics get their bounds refreshed only when they move (see Resolve).
   world_->setForceUpdateAllAabbs(false);
@@ -291,6 +320,14 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask
   hit.point = ToGlm(cb.m_hitPointWorld);
   hit.distance = cb.m_closestHitFraction * length;
   return true;
+}
+
+void PhysicsWorld::SetLayerContactsReported(int layerA, int layerB, bool reported) {
+  contacts_.SetLayersQuiet(layerA, layerB, !reported);
+}
+
+bool PhysicsWorld::LayerContactsReported(int layerA, int layerB) const {
+  return !contacts_.LayersQuiet(layerA, layerB);
 }
 
 bool PhysicsWorld::RaycastFromCamera(const Camera& camera, glm::vec2 screenPoint,

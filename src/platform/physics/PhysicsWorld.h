@@ -70,6 +70,12 @@ class PhysicsWorld : public SceneSystem {
 
   size_t ColliderCount() const { return colliders_.size(); }
 
+  // Objects on these two layers tell each other nothing of their contacts (solids among them
+  // still collide). A pair that only reports, a trigger or a kinematic part against a static
+  // one, then costs the narrowphase nothing.
+  void SetLayerContactsReported(int layerA, int layerB, bool reported);
+  bool LayerContactsReported(int layerA, int layerB) const;
+
  private:
   void Resolve(Collider& c);
   void RemoveStandalone(Collider& c);
@@ -83,6 +89,7 @@ class PhysicsWorld : public SceneSystem {
   // Which physics parts a component's class is (kCollider, kBody, kCharacter).
   uint8_t KindOf(const Component& c) const;
 
+  ContactTracker contacts_;  // first: the dispatcher asks it which pairs anyone hears
   std::unique_ptr<btCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
@@ -98,7 +105,6 @@ class PhysicsWorld : public SceneSystem {
   std::vector<CharacterController*> characters_;
   std::vector<Collider*> pendingColliders_;
   std::vector<RigidBody*> pendingBodies_;
-  ContactTracker contacts_;
   static constexpr uint8_t kCollider = 1, kBody = 2, kCharacter = 4, kUnknown = 0x80;
   mutable std::vector<uint8_t> kinds_;  // by component class number
 };

@@ -120,4 +120,28 @@ TEST_F(BodyTest, FallingBodyEntersATriggerOnTheWay) {
   EXPECT_NEAR(crate->Position().y, 0.25f, 0.03f);  // a trigger stops nothing
 }
 
+TEST_F(BodyTest, BodiesAndMoversThatComeAndGoLeaveTheRestMoving) {
+  // Only what can move has its bounds refreshed each step; removals in between must neither
+  // lose the others nor leave a gone one behind.
+  SceneObject* a = Crate({-3, 4, 0});
+  SceneObject* b = Crate({0, 4, 0});
+  SceneObject* c = Crate({3, 4, 0});
+  SceneObject* zone = Box("zone", {6, 1, 0}, glm::vec3(1), true);
+  SceneObject* cap = Mover("cap", {9, 1, 0});
+  Listen(zone);
+  scene.Step(kStep);
+  b->Get<RigidBody>()->SetEnabled(false);  // its collider stays, now static
+  scene.Destroy(a);
+  Run(2);
+  EXPECT_NEAR(b->Position().y, 4, 0.03f);
+  EXPECT_NEAR(c->Position().y, 0.5f, 0.03f);
+  b->Get<RigidBody>()->SetEnabled(true);
+  log.clear();
+  cap->SetPosition({6, 1, 0});  // the moved capsule's bounds reach the trigger
+  Run(2);
+  EXPECT_NEAR(b->Position().y, 0.5f, 0.03f);
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front(), "zone:begin:cap");
+}
+
 }  // namespace

@@ -257,3 +257,86 @@ TEST_F(ContactTest, CopiesOfATemplateCollideIndependently) {
 }
 
 }  // namespace
+
+namespace {
+
+// A kinematic capsule on layer 5 inside a trigger and a solid (layer 0), and a ball on layer 5
+// falling onto a solid table; every object logs what it hears.
+struct QuietRig {
+  Scene scene;
+  PhysicsWorld* world = scene.AddSystem<PhysicsWorld>();
+  Events log;
+  SceneObject* ball = nullptr;
+
+  QuietRig() {
+    Log::SetEcho(false);
+    Box("zone", {0, 1, 0}, glm::vec3(2), true);
+    Box("wall", {0.5f, 1, 0}, glm::vec3(0.5f), false);
+    Box("table", {5, 0.5f, 0}, glm::vec3(2, 1, 2), false);
+    SceneObject* cap = scene.CreateObject("cap");
+    cap->SetPosition({0, 1, 0});
+    cap->Add<RigidBody>()->isKinematic = true;
+    cap->Add<CapsuleCollider>();
+    cap->SetLayer(5);
+    cap->Add<ContactLog>(&log);
+    ball = scene.CreateObject("ball");
+    ball->SetLayer(5);
+    ball->SetPosition({5, 2, 0});
+    ball->Add<SphereCollider>()->radius = 0.25f;
+    ball->Add<RigidBody>();
+    ball->Add<ContactLog>(&log);
+  }
+  void Box(const char* name, glm::vec3 pos, glm::vec3 size, bool trigger) {
+    SceneObject* o = scene.CreateObject(name);
+    o->SetPosition(pos);
+    auto* b = o->Add<BoxCollider>();
+    b->size = size;
+    b->isTrigger = trigger;
+    o->Add<ContactLog>(&log);
+  }
+  // What was heard over the steps, each kind of event once, sorted.
+  Events Heard(int steps) {
+    log.clear();
+    for (int k = 0; k < steps; ++k) scene.Step(kStep);
+    Events heard = log;
+    std::sort(heard.begin(), heard.end());
+    heard.erase(std::unique(heard.begin(), heard.end()), heard.end());
+    return heard;
+  }
+};
+
+TEST(QuietLayerTest, QuietLayersReportNothingWhileSolidsStillCollide) {
+  struct Case {
+    const char* name;
+    int a, b;
+    bool heard;
+  } cases[] = {
+      {"quiet to each other", 5, 0, false},
+      {"either way round", 0, 5, false},
+      {"other layers quiet", 5, 7, true},
+      {"outside the layers: ignored", 5, 40, true},
+  };
+  const Events all = {"ball:hit:table", "cap:begin:zone", "cap:hit:wall", "cap:last:zone",
+                      "table:hit:ball", "wall:hit:cap",   "zone:begin:cap", "zone:last:cap"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QuietRig rig;
+    rig.world->SetLayerContactsReported(c.a, c.b, false);
+    EXPECT_EQ(rig.world->LayerContactsReported(5, 0), c.heard);
+    EXPECT_EQ(rig.Heard(75), c.heard ? all : Events{});
+    EXPECT_NEAR(rig.ball->Position().y, 1.25f, 0.03f);  // landed on the table either way
+  }
+}
+
+TEST(QuietLayerTest, ContactsBeginAgainOnceTheLayersHearEachOtherAgain) {
+  QuietRig rig;
+  rig.world->SetLayerContactsReported(5, 0, false);
+  EXPECT_EQ(rig.Heard(75), Events{});
+  rig.world->SetLayerContactsReported(5, 0, true);
+  // Still overlapping: each contact begins at the first step heard, the resting ball's too.
+  EXPECT_EQ(rig.Heard(1), (Events{"ball:hit:table", "cap:begin:zone", "cap:hit:wall",
+                                  "table:hit:ball", "wall:hit:cap", "zone:begin:cap"}));
+  EXPECT_EQ(rig.Heard(1), (Events{"cap:last:zone", "zone:last:cap"}));
+}
+
+}  // namespace
