@@ -106,8 +106,8 @@ bool BugReport::WriteRaw(const char* reason, char* path, std::size_t pathSize) {
   const char head[] = "{\"frame\":";
   const char reasonKey[] = ",\"failure\":{\"reason\":\"";
   ok = ok && WriteAll(fd, head, sizeof(head) - 1) && WriteAll(fd, frame, frameLen) &&
-       WriteAll(fd, reasonKey, sizeof(reasonKey) - 1) && WriteAll(fd, reason, std::strlen(reason)) &&
-       WriteAll(fd, "\"", 1);
+       WriteAll(fd, reasonKey, sizeof(reasonKey) - 1) &&
+       WriteAll(fd, reason, std::strlen(reason)) && WriteAll(fd, "\"", 1);
   const int kept = current_.load(std::memory_order_acquire);
   if (kept >= 0) ok = ok && WriteAll(fd, kept_[kept].data(), kept_[kept].size());
   ok = ok && WriteAll(fd, "}}\n", 3);
@@ -157,7 +157,9 @@ void BugReport::OnTerminate() {
   }
   if (BugReport* self = armed.load()) {
     const std::string path = self->Write(reason);
-    if (!path.empty()) std::fprintf(stderr, "timberlane: %s; bug report written to %s\n", reason.c_str(), path.c_str());
+    if (!path.empty())
+      std::fprintf(stderr, "timberlane: %s; bug report written to %s\n", reason.c_str(),
+                   path.c_str());
   }
   if (previousTerminate) previousTerminate();
   std::abort();

@@ -14,7 +14,8 @@ void CrashSafeText::Append(const std::string& s) {
   if ((at + s.size()) / kBlock >= kMaxBlocks) return;
   for (std::size_t done = 0; done < s.size();) {
     const std::size_t block = at / kBlock, offset = at % kBlock;
-    if (!blocks_[block].load(std::memory_order_relaxed)) blocks_[block].store(new char[kBlock], std::memory_order_release);
+    if (!blocks_[block].load(std::memory_order_relaxed))
+      blocks_[block].store(new char[kBlock], std::memory_order_release);
     const std::size_t n = std::min(kBlock - offset, s.size() - done);
     std::memcpy(blocks_[block].load(std::memory_order_relaxed) + offset, s.data() + done, n);
     done += n;

@@ -22,7 +22,7 @@ class CrashSafeText {
  private:
   static constexpr std::size_t kBlock = 1 << 20;
   static constexpr std::size_t kMaxBlocks = 1 << 14;  // 16 GiB; a longer session stops adding
-  std::unique_ptr<std::atomic<char*>[]> blocks_{new std::atomic<char*>[kMaxBlocks]()};
+  std::unique_ptr<std::atomic<char*>[]> blocks_ { new std::atomic<char*>[ kMaxBlocks ]() };
   std::atomic<std::size_t> size_{0};
 };
 

@@ -7,9 +7,10 @@
 
 int RunDesktop(const Options& options) {
   if (!tl::Window::DisplayAvailable()) {
-    std::fprintf(stderr,
-                 "timberlane: no display found. Play headless with 'scripts/play --headless --frames 600', "
-                 "or in a virtual display with 'xvfb-run -a scripts/play'.\n");
+    std::fprintf(
+        stderr,
+        "timberlane: no display found. Play headless with 'scripts/play --headless --frames 600', "
+        "or in a virtual display with 'xvfb-run -a scripts/play'.\n");
     return 1;
   }
   PlayLoop loop;

@@ -1,6 +1,5 @@
 #include "GameSession.h"
 
-
 #include <nlohmann/json.hpp>
 
 #include "content/KeyMap.h"

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "Options.h"
-#include "game/bot/Autoplayer.h"
-#include "game/bot/InvariantChecker.h"
 #include "content/GameFrame.h"
 #include "content/SceneBuilder.h"
+#include "game/bot/Autoplayer.h"
+#include "game/bot/InvariantChecker.h"
 #include "platform/core/Scene.h"
 #include "platform/prefs/Prefs.h"
 

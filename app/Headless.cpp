@@ -22,12 +22,18 @@ namespace {
 nlohmann::json WithBot(nlohmann::json snapshot, GameSession& session, const EconomyTally& economy) {
   if (const game::Autoplayer* bot = session.Bot()) {
     const game::Autoplayer::Tally& t = bot->Done();
-    snapshot["autoplay"] = {{"doing", bot->Doing()},       {"sales", t.sales},
-                            {"upgrades", t.upgrades},      {"pauses", t.pauses},
-                            {"videos", t.videos},          {"adsClosed", t.adsClosed},
-                            {"taps", t.taps},              {"swipes", t.swipes},
-                            {"cavesRainbow", t.cavesRainbow}, {"cavesGrass", t.cavesGrass},
-                            {"coinsEarned", economy.CoinsEarned()}, {"bonusesTaken", economy.BonusesTaken()}};
+    snapshot["autoplay"] = {{"doing", bot->Doing()},
+                            {"sales", t.sales},
+                            {"upgrades", t.upgrades},
+                            {"pauses", t.pauses},
+                            {"videos", t.videos},
+                            {"adsClosed", t.adsClosed},
+                            {"taps", t.taps},
+                            {"swipes", t.swipes},
+                            {"cavesRainbow", t.cavesRainbow},
+                            {"cavesGrass", t.cavesGrass},
+                            {"coinsEarned", economy.CoinsEarned()},
+                            {"bonusesTaken", economy.BonusesTaken()}};
   }
   return snapshot;
 }
@@ -46,7 +52,8 @@ int RunHeadless(const Options& given) {
   if (!options.dumpState.empty()) {
     dump.open(options.dumpState);
     if (!dump) {
-      std::fprintf(stderr, "timberlane: --dump-state %s: cannot be written\n", options.dumpState.c_str());
+      std::fprintf(stderr, "timberlane: --dump-state %s: cannot be written\n",
+                   options.dumpState.c_str());
       return 2;
     }
   }

@@ -21,14 +21,14 @@ struct Options {
   int width = 540;
   int height = 960;
   bool showFrameTime = false;
-  bool verbose = false;  // debug lines on the console too (the state dump has them always)
-  bool autoplay = false;     // the built-in player plays (the window's demo)
-  uint64_t autoplaySeed = 1; // its own seed; defaults to --seed
+  bool verbose = false;       // debug lines on the console too (the state dump has them always)
+  bool autoplay = false;      // the built-in player plays (the window's demo)
+  uint64_t autoplaySeed = 1;  // its own seed; defaults to --seed
   bool autoplaySeedGiven = false;
   bool checkInvariants = false;  // check the game's invariants every frame
-  std::string record;        // write every input of the session there, as a script
-  std::string replayReport;  // a bug report to run to its failing frame
-  float speed = 1;           // window: simulated frames per displayed frame (0.25 to 8)
+  std::string record;            // write every input of the session there, as a script
+  std::string replayReport;      // a bug report to run to its failing frame
+  float speed = 1;               // window: simulated frames per displayed frame (0.25 to 8)
   bool speedGiven = false;
   // Which of the above came from the command line (a recording fills in the rest).
   bool seedGiven = false, dtGiven = false, sizeGiven = false;

@@ -5,9 +5,9 @@
 #include "RunOptions.h"
 #include "StatusLine.h"
 #include "game/core/GameManager.h"
-#include "platform/core/Log.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/BackgroundWork.h"
+#include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
@@ -44,8 +44,10 @@ bool PlayLoop::Open(const Options& options, std::string& error, int& code) {
       h.present && h.width > 0 && (h.width != fb.x || h.height != fb.y))
     tl::Log::Write("warning: the window is " + std::to_string(fb.x) + "x" + std::to_string(fb.y) +
                    ", the recording was made at " + std::to_string(h.width) + "x" +
-                   std::to_string(h.height) + "; touches may land elsewhere and the replay part from it");
-  if (!session_.Start(run, tl::AudioBackend::Device, error) || !playback_.Begin(session_, run, error)) {
+                   std::to_string(h.height) +
+                   "; touches may land elsewhere and the replay part from it");
+  if (!session_.Start(run, tl::AudioBackend::Device, error) ||
+      !playback_.Begin(session_, run, error)) {
     code = 2;
     return false;
   }
@@ -101,7 +103,8 @@ bool PlayLoop::Open(const Options& options, std::string& error, int& code) {
   // follows the display's pace (the monotonic clock only paces frames, the game never reads
   // it). At --speed X each displayed frame owes X frames: the same frames, shown faster or
   // slower.
-  fixed_ = opts.frames >= 0 || !opts.script.empty() || !opts.replayReport.empty() || opts.speedGiven;
+  fixed_ =
+      opts.frames >= 0 || !opts.script.empty() || !opts.replayReport.empty() || opts.speedGiven;
   frames_ = fixed_ ? playback_.Frames(opts, -1) : -1;
   last_ = std::chrono::steady_clock::now();
   return true;

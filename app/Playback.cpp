@@ -16,7 +16,8 @@ namespace {
 std::string Differences(const nlohmann::json& a, const nlohmann::json& b) {
   std::string out;
   for (auto it = a.begin(); it != a.end(); ++it)
-    if (!b.contains(it.key()) || b[it.key()] != it.value()) out += (out.empty() ? "" : ", ") + it.key();
+    if (!b.contains(it.key()) || b[it.key()] != it.value())
+      out += (out.empty() ? "" : ", ") + it.key();
   for (auto it = b.begin(); it != b.end(); ++it)
     if (!a.contains(it.key())) out += (out.empty() ? "" : ", ") + it.key();
   return out;
@@ -37,18 +38,20 @@ void Apply(const ScriptEvent& e, GameSession& session) {
     case ScriptEvent::Kind::Focus:
     case ScriptEvent::Kind::Iconify:
       // Focus lost and minimised both suspend; focus back and restored both resume.
-      if (e.down == (e.kind == ScriptEvent::Kind::Focus)) session.Resume();
-      else session.Suspend();
+      if (e.down == (e.kind == ScriptEvent::Kind::Focus))
+        session.Resume();
+      else
+        session.Suspend();
       break;
     case ScriptEvent::Kind::Resize:
-      session.GetScene().SetScreenSize({static_cast<int>(e.position.x), static_cast<int>(e.position.y)});
+      session.GetScene().SetScreenSize(
+          {static_cast<int>(e.position.x), static_cast<int>(e.position.y)});
       tl::UiCanvas::LayoutAll(session.GetScene());
       break;
     case ScriptEvent::Kind::Dump:
     case ScriptEvent::Kind::FrameTime:
     case ScriptEvent::Kind::End:
-    case ScriptEvent::Kind::Failure:
-      break;  // the loop's own
+    case ScriptEvent::Kind::Failure: break;  // the loop's own
   }
 }
 
@@ -88,8 +91,10 @@ bool Playback::Load(Options& o, std::string& error) {
   if (header_.version != kGameVersion)
     tl::Log::Write("warning: replay of " + path + ": recorded by version " + header_.version +
                    ", this is version " + kGameVersion + "; it may play differently");
-  if (!o.seedGiven) o.seed = header_.seed;
-  else if (o.seed != header_.seed) tl::Log::Write("replay: --seed given, the recorded seed is not used");
+  if (!o.seedGiven)
+    o.seed = header_.seed;
+  else if (o.seed != header_.seed)
+    tl::Log::Write("replay: --seed given, the recorded seed is not used");
   if (!o.dtGiven) o.dt = header_.dt;
   if (!o.sizeGiven && header_.width > 0) {
     o.width = header_.width;
@@ -97,13 +102,15 @@ bool Playback::Load(Options& o, std::string& error) {
   }
   if (!o.autoplaySeedGiven) o.autoplaySeed = o.seed;
   if (!header_.store.is_null()) {
-    std::string dir = (std::filesystem::temp_directory_path() / "timberlane-replay-XXXXXX").string();
+    std::string dir =
+        (std::filesystem::temp_directory_path() / "timberlane-replay-XXXXXX").string();
     if (!mkdtemp(dir.data())) {
       error = "replay: no scratch folder for the recorded store";
       return false;
     }
     scratchDir_ = dir;
-    if (!o.saveDir.empty()) tl::Log::Write("replay: plays on a copy of the recorded store; --save-dir is not used");
+    if (!o.saveDir.empty())
+      tl::Log::Write("replay: plays on a copy of the recorded store; --save-dir is not used");
     o.saveDir = dir;
     o.initialStore = header_.store;
     o.prefsImport.clear();  // the recorded store already holds what was imported
@@ -126,8 +133,8 @@ bool Playback::Begin(GameSession& session, const Options& o, std::string& error)
   // Beside the player's store, never in a replay's scratch folder (it goes when the run ends).
   if (o.replayReport.empty()) report_.Arm(reportDir_, recorder_, o.seed);
   if (failure_)
-    tl::Log::Write("replay-report: the report's run failed at frame " + std::to_string(failure_->frame) +
-                   ": " + failure_->name);
+    tl::Log::Write("replay-report: the report's run failed at frame " +
+                   std::to_string(failure_->frame) + ": " + failure_->name);
   return true;
 }
 
@@ -136,12 +143,13 @@ long Playback::Frames(const Options& o, long def) const {
   return recordedEnd_ >= 0 ? recordedEnd_ : def;
 }
 
-float Playback::BeforeStep(long f, GameSession& session, const std::function<void(const std::string&)>& onDump,
-                           float paced) {
+float Playback::BeforeStep(long f, GameSession& session,
+                           const std::function<void(const std::string&)>& onDump, float paced) {
   recorder_.BeginFrame(f);
   for (; next_ < events_.size() && events_[next_].frame <= f; ++next_) {
     const ScriptEvent& e = events_[next_];
-    if (e.kind == ScriptEvent::Kind::FrameTime) dt_ = e.seconds;
+    if (e.kind == ScriptEvent::Kind::FrameTime)
+      dt_ = e.seconds;
     else if (e.kind == ScriptEvent::Kind::Dump) {
       recorder_.Add(e);
       if (onDump) onDump(e.name);
@@ -171,11 +179,14 @@ void Playback::AfterStep(long f, GameSession& session, StateDump& dumper) {
     for (const std::string& l : tl::Log::All())
       if (l.find("invariant broken") != std::string::npos) reason = l;
     const std::string path = report_.Write(reason);
-    if (!path.empty()) std::fprintf(stderr, "timberlane: %s; bug report written to %s\n", reason.c_str(), path.c_str());
+    if (!path.empty())
+      std::fprintf(stderr, "timberlane: %s; bug report written to %s\n", reason.c_str(),
+                   path.c_str());
     return;
   }
   // The state a crash report carries, kept now and then.
-  if (stepped % kSnapshotEveryFrames == 0 || stepped == 1) report_.KeepState(stepped, dumper.State());
+  if (stepped % kSnapshotEveryFrames == 0 || stepped == 1)
+    report_.KeepState(stepped, dumper.State());
 }
 
 void Playback::Finish(long frames, GameSession& session) {

@@ -38,8 +38,8 @@ class Playback {
   // Before frame `f` is stepped: its events go into the game; dump events call `onDump`.
   // Returns the frame's time step: `paced` when above 0 (a window frame that follows the
   // display), else the script's.
-  float BeforeStep(long f, GameSession& session, const std::function<void(const std::string&)>& onDump,
-                   float paced = 0);
+  float BeforeStep(long f, GameSession& session,
+                   const std::function<void(const std::string&)>& onDump, float paced = 0);
   // After frame `f`: the kept state is refreshed; a broken invariant writes the report.
   void AfterStep(long f, GameSession& session, StateDump& dumper);
   // The session is over after `frames` frames: the recording gets its end line.
@@ -52,7 +52,7 @@ class Playback {
   ScriptHeader header_;
   size_t next_ = 0;
   float dt_ = 1.0f / 60.0f;
-  long recordedEnd_ = -1;  // frames a recording ran, or its failing frame + 1
+  long recordedEnd_ = -1;                 // frames a recording ran, or its failing frame + 1
   const ScriptEvent* failure_ = nullptr;  // --replay-report: what the report's run met
   std::string scratchDir_;
   std::string reportDir_;

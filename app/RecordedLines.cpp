@@ -132,14 +132,18 @@ int ReadRecordedEvent(const json& j, ScriptEvent& e, std::string& why) {
   if (j.contains("focus")) {
     ++kinds;
     e.kind = ScriptEvent::Kind::Focus;
-    if (!j["focus"].is_boolean()) why = "\"focus\" must be true or false";
-    else e.down = j["focus"].get<bool>();
+    if (!j["focus"].is_boolean())
+      why = "\"focus\" must be true or false";
+    else
+      e.down = j["focus"].get<bool>();
   }
   if (j.contains("iconify")) {
     ++kinds;
     e.kind = ScriptEvent::Kind::Iconify;
-    if (!j["iconify"].is_boolean()) why = "\"iconify\" must be true or false";
-    else e.down = j["iconify"].get<bool>();
+    if (!j["iconify"].is_boolean())
+      why = "\"iconify\" must be true or false";
+    else
+      e.down = j["iconify"].get<bool>();
   }
   if (j.contains("resize")) {
     ++kinds;
@@ -205,7 +209,8 @@ json EventLine(const ScriptEvent& e) {
     case ScriptEvent::Kind::Focus: j["focus"] = e.down; break;
     case ScriptEvent::Kind::Iconify: j["iconify"] = e.down; break;
     case ScriptEvent::Kind::Resize:
-      j["resize"] = {{"width", static_cast<int>(e.position.x)}, {"height", static_cast<int>(e.position.y)}};
+      j["resize"] = {{"width", static_cast<int>(e.position.x)},
+                     {"height", static_cast<int>(e.position.y)}};
       break;
     case ScriptEvent::Kind::FrameTime: j["dt"] = e.seconds; break;
     case ScriptEvent::Kind::End: j["end"] = true; break;

@@ -28,9 +28,9 @@ class Recorder {
   // The frame the coming events belong to.
   void BeginFrame(long frame) { frame_ = frame; }
   void FrameTime(float dt);  // written when it differs from the last frame's
-  void EndFrame();  // the frame's lines reach the file
-  void Add(ScriptEvent e);  // an event the input does not see (focus, size, dump), this frame
-  void Finish();  // the end line, then the file is closed
+  void EndFrame();           // the frame's lines reach the file
+  void Add(ScriptEvent e);   // an event the input does not see (focus, size, dump), this frame
+  void Finish();             // the end line, then the file is closed
   long Frame() const { return frame_; }
   const CrashSafeText& Text() const { return text_; }
   const ScriptHeader& Header() const { return header_; }

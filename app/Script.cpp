@@ -13,9 +13,9 @@ namespace {
 
 bool Phase(const std::string& s, tl::TouchPhase& out) {
   static const std::map<std::string, tl::TouchPhase> phases = {
-      {"began", tl::TouchPhase::Began}, {"moved", tl::TouchPhase::Moved},
+      {"began", tl::TouchPhase::Began},           {"moved", tl::TouchPhase::Moved},
       {"stationary", tl::TouchPhase::Stationary}, {"ended", tl::TouchPhase::Ended},
-      {"cancelled", tl::TouchPhase::Canceled}, {"canceled", tl::TouchPhase::Canceled}};
+      {"cancelled", tl::TouchPhase::Canceled},    {"canceled", tl::TouchPhase::Canceled}};
   auto it = phases.find(s);
   if (it == phases.end()) return false;
   out = it->second;
@@ -62,7 +62,8 @@ bool LoadScript(const std::string& path, std::vector<ScriptEvent>& out, std::str
       continue;
     }
     first = false;
-    if (!j.contains("frame") || !j["frame"].is_number_integer() || j["frame"].get<long long>() < 0) {
+    if (!j.contains("frame") || !j["frame"].is_number_integer() ||
+        j["frame"].get<long long>() < 0) {
       error = where + "\"frame\" must be a whole number from 0";
       return false;
     }
@@ -82,7 +83,8 @@ bool LoadScript(const std::string& path, std::vector<ScriptEvent>& out, std::str
           return false;
         }
         if (!IsAxis(it.key())) {
-          error = where + "unknown axis \"" + it.key() + "\" (the game reads Horizontal and Vertical)";
+          error =
+              where + "unknown axis \"" + it.key() + "\" (the game reads Horizontal and Vertical)";
           return false;
         }
         e.axes[it.key()] = std::clamp(it.value().get<float>(), -1.0f, 1.0f);
@@ -106,9 +108,11 @@ bool LoadScript(const std::string& path, std::vector<ScriptEvent>& out, std::str
       e.kind = ScriptEvent::Kind::Touch;
       const auto& t = j["touch"];
       if (!t.is_object() || !t.contains("phase") || !t["phase"].is_string() ||
-          !Phase(t["phase"].get<std::string>(), e.phase) || !t.contains("x") || !t["x"].is_number() ||
-          !t.contains("y") || !t["y"].is_number()) {
-        error = where + "\"touch\" needs \"phase\" (began, moved, stationary, ended, cancelled), \"x\" and \"y\"";
+          !Phase(t["phase"].get<std::string>(), e.phase) || !t.contains("x") ||
+          !t["x"].is_number() || !t.contains("y") || !t["y"].is_number()) {
+        error = where +
+                "\"touch\" needs \"phase\" (began, moved, stationary, ended, cancelled), \"x\" and "
+                "\"y\"";
         return false;
       }
       e.position = {t["x"].get<float>(), t["y"].get<float>()};
@@ -129,7 +133,8 @@ bool LoadScript(const std::string& path, std::vector<ScriptEvent>& out, std::str
       return false;
     }
     if (kinds != 1) {
-      error = where + "needs exactly one of \"axes\", \"press\", \"touch\", \"dump\", " + RecordedKindNames();
+      error = where + "needs exactly one of \"axes\", \"press\", \"touch\", \"dump\", " +
+              RecordedKindNames();
       return false;
     }
     events.push_back(e);

@@ -13,8 +13,22 @@
 // raw desktop events (keys, mouse, pointer, stick, focus, size), the frame time from the frame it
 // changes, the frame the session ended and, in a bug report, the failure.
 struct ScriptEvent {
-  enum class Kind { Axes, Press, Touch, Dump, Key, Mouse, Pointer, Stick, Focus, Iconify, Resize,
-                    FrameTime, End, Failure };
+  enum class Kind {
+    Axes,
+    Press,
+    Touch,
+    Dump,
+    Key,
+    Mouse,
+    Pointer,
+    Stick,
+    Focus,
+    Iconify,
+    Resize,
+    FrameTime,
+    End,
+    Failure
+  };
   ScriptEvent() = default;
   explicit ScriptEvent(Kind k) : kind(k) {}
   Kind kind = Kind::Press;
@@ -24,8 +38,8 @@ struct ScriptEvent {
   tl::TouchPhase phase = tl::TouchPhase::Began;
   glm::vec2 position{0};  // touch, pointer, stick; width and height for Resize
   int key = 0;
-  bool down = false;  // key and mouse held; window focused; window iconified
-  float seconds = 0;  // FrameTime
+  bool down = false;         // key and mouse held; window focused; window iconified
+  float seconds = 0;         // FrameTime
   long snapshotFrames = -1;  // Failure: frames stepped when `snapshot` was taken
   nlohmann::json snapshot;   // Failure: the game's state then
 };

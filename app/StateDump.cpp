@@ -5,10 +5,10 @@
 #include <tuple>
 #include <vector>
 
+#include "game/characters/CameraController.h"
 #include "game/chopping/CharacterAction.h"
 #include "game/chopping/PlayerAnimaterScript.h"
 #include "game/chopping/Tree.h"
-#include "game/characters/CameraController.h"
 #include "game/core/GameManager.h"
 #include "platform/ads/SimulatedAdService.h"
 #include "platform/audio/AudioSystem.h"
@@ -56,7 +56,8 @@ json StateDump::Snapshot(const std::string& label) {
   json sounds = json::array();
   if (tl::AudioSystem* audio = scene_.System<tl::AudioSystem>())
     for (const tl::PlayRecord& r : audio->TakeRecords())
-      sounds.push_back({{"source", r.source}, {"clip", r.clip}, {"action", r.action}, {"muted", r.muted}});
+      sounds.push_back(
+          {{"source", r.source}, {"clip", r.clip}, {"action", r.action}, {"muted", r.muted}});
   j["sounds"] = sounds;
   json ads = json::array();
   if (tl::SimulatedAdService* service = scene_.System<tl::SimulatedAdService>())
@@ -127,7 +128,9 @@ json StateDump::State() const {
                      {"PowerIndex", tree->PowerIndex}});
   j["trees"] = trees;
   if (pas) {
-    auto shown = [](const tl::ObjectRef& o) { return o.Live() ? json(o->ActiveSelf()) : json(nullptr); };
+    auto shown = [](const tl::ObjectRef& o) {
+      return o.Live() ? json(o->ActiveSelf()) : json(nullptr);
+    };
     j["tools"] = {{"Axe", shown(pas->Axe)},
                   {"ChainSaw", shown(pas->ChainSaw)},
                   {"Scythe", shown(pas->Scythe)},

@@ -18,7 +18,8 @@ std::string StatusLine::Caption(GameSession& session) {
     const game::Tree* best = nullptr;
     float bestAhead = 15;
     for (const game::Tree* t : session.GetScene().FindAll<game::Tree>()) {
-      if (t->Object().IsDestroying() || !t->Object().ActiveInHierarchy() || t->_TypeName.empty()) continue;
+      if (t->Object().IsDestroying() || !t->Object().ActiveInHierarchy() || t->_TypeName.empty())
+        continue;
       const glm::vec3 q = t->Object().Position();
       const float ahead = q.z - p.z;
       if (ahead > 0 && ahead < bestAhead && std::fabs(q.x - p.x) < 2.0f) {
@@ -41,8 +42,9 @@ void StatusLine::OnGui() {
   style.color = {0.08f, 0.1f, 0.08f, 0.9f};  // dark: the ground is bright
   style.alignment = tl::TextStyle::LowerLeft;
   const float h = static_cast<float>(style.fontSize) * 1.6f;
-  tl::Gui::Label({8.0f, static_cast<float>(screen.y) - h - 4.0f, static_cast<float>(screen.x) - 16.0f, h},
-                 "autoplay: " + text, style);
+  tl::Gui::Label(
+      {8.0f, static_cast<float>(screen.y) - h - 4.0f, static_cast<float>(screen.x) - 16.0f, h},
+      "autoplay: " + text, style);
 }
 
 void AddStatusLine(GameSession& session) {

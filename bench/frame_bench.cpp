@@ -31,9 +31,9 @@ using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 constexpr float kDt = 1.0f / 60.0f;
-constexpr int kStartFrames = 120;   // the first rows of the first stage are made in these
-constexpr int kWalkFrames = 3600;   // 60 s of game time
-constexpr int kBeat = 90;           // frames of one walk beat: forward, then chop
+constexpr int kStartFrames = 120;  // the first rows of the first stage are made in these
+constexpr int kWalkFrames = 3600;  // 60 s of game time
+constexpr int kBeat = 90;          // frames of one walk beat: forward, then chop
 constexpr int kForward = 30;
 constexpr int kSideways = 10;
 
@@ -115,7 +115,8 @@ void Report(benchmark::State& state, const Run& run) {
   // A shared machine preempts now and then: the 99th percentile tells a spike of the game
   // from one of the machine.
   state.counters["p99_us"] = Quantile(run.walk, 0.99);
-  state.counters["worst_us"] = run.walk.empty() ? 0 : *std::max_element(run.walk.begin(), run.walk.end());
+  state.counters["worst_us"] =
+      run.walk.empty() ? 0 : *std::max_element(run.walk.begin(), run.walk.end());
   state.counters["start_worst_us"] = run.startWorst;
   state.counters["spawn_worst_us"] = run.spawnWorst;
   // Simulated frames per second of the whole walk: how far ahead of real time a headless
@@ -163,7 +164,8 @@ double SpawnAwareFrame(GameSession& session, Run& run) {
 
 // Outside the timing, every few frames: the most trees that stood at once during the walk.
 void CountTrees(GameSession& session, int frame, Run& run) {
-  if (frame % 10 == 0) run.trees = std::max(run.trees, session.GetScene().FindAll<game::Tree>().size());
+  if (frame % 10 == 0)
+    run.trees = std::max(run.trees, session.GetScene().FindAll<game::Tree>().size());
 }
 
 bool StartSession(benchmark::State& state, GameSession& session, const TempSave& save) {

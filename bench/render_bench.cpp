@@ -70,7 +70,8 @@ Gpu& TheGpu() {
   std::unique_ptr<Gpu>& gpu = GpuSlot();
   if (!gpu) {
     gpu = std::make_unique<Gpu>();
-    gpu->ready = gpu->context.Create(kWidth, kHeight, &gpu->error) && gpu->renderer.Init(&gpu->error);
+    gpu->ready =
+        gpu->context.Create(kWidth, kHeight, &gpu->error) && gpu->renderer.Init(&gpu->error);
   }
   return *gpu;
 }
@@ -123,8 +124,8 @@ World* Prepare(Field field, std::string& error) {
   slot.reset();
   auto w = std::make_unique<World>();
   w->field = field;
-  w->dir = fs::temp_directory_path() /
-           ("tl-render-bench-" + std::to_string(::getpid()) + (field == Field::Forest ? "-f" : "-g"));
+  w->dir = fs::temp_directory_path() / ("tl-render-bench-" + std::to_string(::getpid()) +
+                                        (field == Field::Forest ? "-f" : "-g"));
   fs::create_directories(w->dir);
   const std::string prefs = (w->dir / "import.json").string();
   std::ofstream(prefs) << (field == Field::Forest ? kForestPrefs : kGrassPrefs);

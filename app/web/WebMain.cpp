@@ -57,10 +57,16 @@ int main(int argc, char** argv) {
   int code = 0;
   if (!g_loop->Open(options, error, code)) {
     std::fprintf(stderr, "timberlane: %s\n", error.c_str());
-    EM_ASM({ if (Module['onGameFailed']) Module['onGameFailed'](UTF8ToString($0)); }, error.c_str());
+    EM_ASM(
+        {
+          if (Module['onGameFailed']) Module['onGameFailed'](UTF8ToString($0));
+        },
+        error.c_str());
     return code;
   }
-  EM_ASM({ if (Module['onGameStarted']) Module['onGameStarted'](); });
+  EM_ASM({
+    if (Module['onGameStarted']) Module['onGameStarted']();
+  });
   emscripten_set_main_loop(OneFrame, 0, 0);
   return 0;
 }

@@ -18,7 +18,8 @@ void AdOverlay::OnLateFrame() {
   if (!showing) return;
   const bool video = service->ShowingKind() == tl::AdKind::Rewarded;
   if (title) title->SetText(video ? "Rewarded video" : "Advertisement");
-  if (countdown) countdown->SetText(std::to_string(static_cast<int>(std::ceil(service->RemainingSeconds()))));
+  if (countdown)
+    countdown->SetText(std::to_string(static_cast<int>(std::ceil(service->RemainingSeconds()))));
   if (auto* input = GetScene().System<tl::Input>();
       input && input->GetButtonDown(game::buttons::kAdClose))
     service->RequestClose();

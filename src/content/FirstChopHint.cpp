@@ -8,8 +8,7 @@ namespace content {
 
 void FirstChopHint::OnFirstFrame() {
   const game::GameManager* gm = game::GameManager::Instance;
-  bool fresh = gm && game::keys::TotalCoins.Get() == 0 &&
-               game::keys::AxeDamageLevel.Get() <= 1;
+  bool fresh = gm && game::keys::TotalCoins.Get() == 0 && game::keys::AxeDamageLevel.Get() <= 1;
   if (gm)
     for (const game::TreeType& t : gm->TreeTypes)
       fresh = fresh && game::keys::TreeStock(t._Color).Get() == 0;

@@ -21,7 +21,8 @@ void FlightScenery::OnLateFrame() {
   if (flying)
     for (const tl::ObjectRef& r : patches)
       if (tl::SceneObject* o = r.Get())
-        while (o->Position().z + patchLength < pz - behind) o->SetPosition(o->Position() + glm::vec3(0, 0, ring));
+        while (o->Position().z + patchLength < pz - behind)
+          o->SetPosition(o->Position() + glm::vec3(0, 0, ring));
   if (flying != shown_)
     for (const tl::ObjectRef& r : patches)
       if (tl::SceneObject* o = r.Get()) o->SetActive(flying);

@@ -11,7 +11,8 @@ namespace content {
 tl::MeshRef FlightForestMesh(int variant, float length) {
   tl::MeshBuilder b;
   const glm::vec4 trunk(0.45f, 0.3f, 0.18f, 1);
-  const glm::vec4 greens[3] = {{0.2f, 0.5f, 0.3f, 1}, {0.28f, 0.6f, 0.28f, 1}, {0.35f, 0.66f, 0.3f, 1}};
+  const glm::vec4 greens[3] = {
+      {0.2f, 0.5f, 0.3f, 1}, {0.28f, 0.6f, 0.28f, 1}, {0.35f, 0.66f, 0.3f, 1}};
   // A fixed scatter (a cheap hash, not the game's random source: the look never changes the
   // game), in rows across the strip so that the rows read as forest passing below.
   unsigned h = 2166136261u ^ static_cast<unsigned>(variant * 7919);

@@ -42,8 +42,8 @@ void GameFrame::FollowAdvertisement() {
   } else if (!showing && adShowing_ && !adWasVideo_) {
     // Only the stillness the advertisement brought is given back: a pause the player took
     // meanwhile holds until the pause screen is closed.
-    const bool paused = gameManager_ && gameManager_->PauseScreen.Live() &&
-                        gameManager_->PauseScreen->ActiveSelf();
+    const bool paused =
+        gameManager_ && gameManager_->PauseScreen.Live() && gameManager_->PauseScreen->ActiveSelf();
     if (!paused) scene_.SetTimeScale(scaleBeforeAd_);
   }
   adShowing_ = showing;

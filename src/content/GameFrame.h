@@ -27,7 +27,7 @@ struct BuiltScene;
 class GameFrame {
  public:
   GameFrame(tl::Scene& scene, const BuiltScene& built);  // a scene the content built
-  GameFrame(tl::Scene& scene, tl::Input& input);          // a scene made by hand
+  GameFrame(tl::Scene& scene, tl::Input& input);         // a scene made by hand
   GameFrame(const GameFrame&) = delete;
   GameFrame& operator=(const GameFrame&) = delete;
 

@@ -15,7 +15,8 @@ bool GoCue::ForestInView() const {
   int n = 0;
   for (const game::Tree* t : GetScene().FindAll<game::Tree>()) {
     const glm::vec3 s = cam->WorldToScreenPoint(t->Object().Position());
-    if (s.z > 0 && s.x >= 0 && s.x < screen.x && s.y >= 0 && s.y < screen.y && ++n >= treesInView) return true;
+    if (s.z > 0 && s.x >= 0 && s.x < screen.x && s.y >= 0 && s.y < screen.y && ++n >= treesInView)
+      return true;
   }
   return false;
 }
@@ -24,7 +25,8 @@ void GoCue::OnFrame() {
   if (done_) return;
   tl::SceneObject* count = countDown.Get();
   if (count && count->ActiveInHierarchy())
-    if (const auto* label = count->Get<CountDownLabel>(); label && label->Elapsed() >= 3.0f) armed_ = true;
+    if (const auto* label = count->Get<CountDownLabel>(); label && label->Elapsed() >= 3.0f)
+      armed_ = true;
   if (!armed_ || !ForestInView()) return;
   done_ = true;
   // The "1" gives way to the "GO!" in the same place.

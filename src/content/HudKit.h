@@ -28,8 +28,8 @@ tl::SceneObject* HudRect(tl::Scene& scene, tl::SceneObject* parent, const std::s
 tl::SceneObject* HudFill(tl::Scene& scene, tl::SceneObject* parent, const std::string& name);
 tl::UiImage* AddImage(tl::SceneObject* o, tl::SpriteRef sprite, glm::vec4 color = glm::vec4(1));
 tl::UiText* AddText(tl::SceneObject* o, const std::string& text, float size,
-                    glm::vec4 color = glm::vec4(1), tl::TextAlign align = tl::TextAlign::MiddleCenter,
-                    bool outline = true);
+                    glm::vec4 color = glm::vec4(1),
+                    tl::TextAlign align = tl::TextAlign::MiddleCenter, bool outline = true);
 // A pressable HUD button that presses `buttonName`, with an optional caption.
 tl::SceneObject* HudButton(tl::Scene& scene, tl::SceneObject* parent, const std::string& name,
                            const std::string& buttonName, const RectSpec& spec,

@@ -30,7 +30,8 @@ const std::vector<KeyBinding>& DesktopKeys() {
 }
 
 void MapDesktopKeys(tl::Input& input) {
-  for (const KeyBinding& k : DesktopKeys()) input.MapKey(k.glfwKey, k.button, k.asTap ? tl::KeyPress::AsTap : tl::KeyPress::Always);
+  for (const KeyBinding& k : DesktopKeys())
+    input.MapKey(k.glfwKey, k.button, k.asTap ? tl::KeyPress::AsTap : tl::KeyPress::Always);
 }
 
 bool IsGameButton(const std::string& name) {

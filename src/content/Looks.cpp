@@ -37,21 +37,95 @@ struct Recipe {
 bool FindRecipe(const std::string& look, Recipe& r) {
   r = Recipe();
   if (look == "round") return true;
-  if (look == "pine") { r.shape = Recipe::Pine; r.leaf = Rgb(30, 120, 75); r.leaf2 = Rgb(45, 145, 90); r.pieces = 7; }
-  else if (look == "birch") { r.shape = Recipe::Tall; r.trunk = Rgb(235, 235, 225); r.leaf = Rgb(150, 205, 70); r.leaf2 = Rgb(180, 220, 90); r.pieces = 8; }
-  else if (look == "autumn") { r.leaf = Rgb(235, 120, 40); r.leaf2 = Rgb(250, 175, 50); r.pieces = 9; }
-  else if (look == "cherry") { r.leaf = Rgb(245, 150, 185); r.leaf2 = Rgb(255, 195, 215); r.trunk = Rgb(95, 60, 50); r.pieces = 10; }
-  else if (look == "candy") { r.leaf = Rgb(255, 105, 180); r.leaf2 = Rgb(255, 160, 90); r.trunk = Rgb(250, 240, 250); r.pieces = 8; }
-  else if (look == "swirl") { r.shape = Recipe::Pine; r.leaf = Rgb(150, 90, 240); r.leaf2 = Rgb(90, 200, 255); r.trunk = Rgb(255, 220, 120); r.pieces = 7; }
-  else if (look == "wide") { r.shape = Recipe::Wide; r.leaf = Rgb(255, 205, 40); r.leaf2 = Rgb(255, 120, 200); r.trunk = Rgb(150, 90, 220); r.pieces = 10; r.size = 1.8f; r.trunkRadius = 0.25f; }
-  else if (look == "crystal") { r.shape = Recipe::Crystal; r.leaf = Rgb(90, 225, 255); r.leaf2 = Rgb(160, 255, 200); r.trunk = Rgb(80, 110, 200); r.pieces = 8; }
-  else if (look == "wheat") { r.shape = Recipe::Crop; r.leaf = Rgb(230, 200, 90); r.leaf2 = Rgb(245, 220, 120); r.trunk = Rgb(200, 175, 80); r.pieces = 6; r.size = 0.45f; }
-  else if (look == "corn") { r.shape = Recipe::Crop; r.leaf = Rgb(110, 180, 60); r.leaf2 = Rgb(250, 215, 60); r.trunk = Rgb(120, 170, 70); r.pieces = 6; r.size = 0.55f; }
-  else if (look == "sunflower") { r.shape = Recipe::Crop; r.leaf = Rgb(255, 210, 30); r.leaf2 = Rgb(120, 80, 30); r.trunk = Rgb(80, 160, 60); r.pieces = 7; r.size = 0.55f; }
-  else if (look == "carrot") { r.shape = Recipe::Crop; r.leaf = Rgb(90, 190, 70); r.leaf2 = Rgb(250, 130, 40); r.trunk = Rgb(250, 130, 40); r.pieces = 6; r.size = 0.4f; }
-  else if (look == "pumpkin") { r.shape = Recipe::Pumpkin; r.leaf = Rgb(245, 140, 30); r.leaf2 = Rgb(80, 150, 60); r.trunk = Rgb(90, 140, 50); r.pieces = 6; r.size = 0.5f; }
-  else if (look == "lavender") { r.shape = Recipe::Crop; r.leaf = Rgb(160, 120, 220); r.leaf2 = Rgb(190, 150, 240); r.trunk = Rgb(100, 150, 90); r.pieces = 6; r.size = 0.4f; }
-  else return false;
+  if (look == "pine") {
+    r.shape = Recipe::Pine;
+    r.leaf = Rgb(30, 120, 75);
+    r.leaf2 = Rgb(45, 145, 90);
+    r.pieces = 7;
+  } else if (look == "birch") {
+    r.shape = Recipe::Tall;
+    r.trunk = Rgb(235, 235, 225);
+    r.leaf = Rgb(150, 205, 70);
+    r.leaf2 = Rgb(180, 220, 90);
+    r.pieces = 8;
+  } else if (look == "autumn") {
+    r.leaf = Rgb(235, 120, 40);
+    r.leaf2 = Rgb(250, 175, 50);
+    r.pieces = 9;
+  } else if (look == "cherry") {
+    r.leaf = Rgb(245, 150, 185);
+    r.leaf2 = Rgb(255, 195, 215);
+    r.trunk = Rgb(95, 60, 50);
+    r.pieces = 10;
+  } else if (look == "candy") {
+    r.leaf = Rgb(255, 105, 180);
+    r.leaf2 = Rgb(255, 160, 90);
+    r.trunk = Rgb(250, 240, 250);
+    r.pieces = 8;
+  } else if (look == "swirl") {
+    r.shape = Recipe::Pine;
+    r.leaf = Rgb(150, 90, 240);
+    r.leaf2 = Rgb(90, 200, 255);
+    r.trunk = Rgb(255, 220, 120);
+    r.pieces = 7;
+  } else if (look == "wide") {
+    r.shape = Recipe::Wide;
+    r.leaf = Rgb(255, 205, 40);
+    r.leaf2 = Rgb(255, 120, 200);
+    r.trunk = Rgb(150, 90, 220);
+    r.pieces = 10;
+    r.size = 1.8f;
+    r.trunkRadius = 0.25f;
+  } else if (look == "crystal") {
+    r.shape = Recipe::Crystal;
+    r.leaf = Rgb(90, 225, 255);
+    r.leaf2 = Rgb(160, 255, 200);
+    r.trunk = Rgb(80, 110, 200);
+    r.pieces = 8;
+  } else if (look == "wheat") {
+    r.shape = Recipe::Crop;
+    r.leaf = Rgb(230, 200, 90);
+    r.leaf2 = Rgb(245, 220, 120);
+    r.trunk = Rgb(200, 175, 80);
+    r.pieces = 6;
+    r.size = 0.45f;
+  } else if (look == "corn") {
+    r.shape = Recipe::Crop;
+    r.leaf = Rgb(110, 180, 60);
+    r.leaf2 = Rgb(250, 215, 60);
+    r.trunk = Rgb(120, 170, 70);
+    r.pieces = 6;
+    r.size = 0.55f;
+  } else if (look == "sunflower") {
+    r.shape = Recipe::Crop;
+    r.leaf = Rgb(255, 210, 30);
+    r.leaf2 = Rgb(120, 80, 30);
+    r.trunk = Rgb(80, 160, 60);
+    r.pieces = 7;
+    r.size = 0.55f;
+  } else if (look == "carrot") {
+    r.shape = Recipe::Crop;
+    r.leaf = Rgb(90, 190, 70);
+    r.leaf2 = Rgb(250, 130, 40);
+    r.trunk = Rgb(250, 130, 40);
+    r.pieces = 6;
+    r.size = 0.4f;
+  } else if (look == "pumpkin") {
+    r.shape = Recipe::Pumpkin;
+    r.leaf = Rgb(245, 140, 30);
+    r.leaf2 = Rgb(80, 150, 60);
+    r.trunk = Rgb(90, 140, 50);
+    r.pieces = 6;
+    r.size = 0.5f;
+  } else if (look == "lavender") {
+    r.shape = Recipe::Crop;
+    r.leaf = Rgb(160, 120, 220);
+    r.leaf2 = Rgb(190, 150, 240);
+    r.trunk = Rgb(100, 150, 90);
+    r.pieces = 6;
+    r.size = 0.4f;
+  } else
+    return false;
   return true;
 }
 
@@ -73,7 +147,8 @@ TreeLook MakeTreeLook(const std::string& look) {
   TreeLook out;
   tl::MeshBuilder stump;
   const bool crop = r.shape == Recipe::Crop || r.shape == Recipe::Pumpkin;
-  const float th = crop ? 0.5f * r.size / 0.5f : r.trunkHeight * (r.shape == Recipe::Tall ? 1.3f : 1.0f);
+  const float th =
+      crop ? 0.5f * r.size / 0.5f : r.trunkHeight * (r.shape == Recipe::Tall ? 1.3f : 1.0f);
   const float tr = crop ? 0.04f : r.trunkRadius;
   if (r.shape != Recipe::Pumpkin) stump.Cylinder(tr, th, 5, r.trunk, At({0, th / 2, 0}));
   if (r.shape == Recipe::Tall) {
@@ -87,75 +162,77 @@ TreeLook MakeTreeLook(const std::string& look) {
   // layout at a coarser grain: most trees stand untouched, and they are most of the picture.
   const int n = r.pieces;
   auto makePieces = [&](bool coarse) {
-  const int seg = coarse ? 5 : 6, rings = coarse ? 3 : 4;
-  std::vector<TreePiece> pieces;
-  for (int i = 0; i < n; ++i) {
-    tl::MeshBuilder piece;
-    const float t = static_cast<float>(i) / static_cast<float>(n);
-    const vec4 c = (i % 2 == 0) ? r.leaf : r.leaf2;
-    TreePiece p;
-    switch (r.shape) {
-      case Recipe::Pine: {
-        const float layer = static_cast<float>(i) / static_cast<float>(n - 1);
-        const float rad = (0.75f - 0.5f * layer) * r.size;
-        const float h = 0.55f * r.size;
-        piece.Cone(rad, h, seg, c, At({0, -h / 2, 0}));
-        p.position = {0, th + 0.1f + layer * 1.6f * r.size, 0};
-        p.radius = rad * 0.8f;
-        break;
-      }
-      case Recipe::Crystal: {
-        const float a = t * 6.2831853f;
-        const float h = 0.9f + 0.3f * std::sin(a * 3);
-        piece.Cone(0.18f, h, 4, c, At({0, -h / 2, 0}));
-        piece.Cone(0.18f, 0.25f, 4, c, AtTurned({0, -h / 2, 0}, 0, 180));
-        p.position = {0.35f * std::cos(a), th + 0.4f + 0.2f * static_cast<float>(i % 3),
-                      0.35f * std::sin(a)};
-        p.radius = 0.2f;
-        break;
-      }
-      case Recipe::Crop: {
-        const float a = t * 6.2831853f;
-        const float s = r.size;
-        if (i == n - 1) {
-          piece.Sphere(0.16f * s / 0.5f, 6, 4, r.leaf2, mat4(1));
-          p.position = {0, th + 0.05f, 0};
-        } else {
-          piece.Box({0.08f * s / 0.5f, 0.3f * s / 0.5f, 0.05f}, c, AtTurned({0, 0, 0}, glm::degrees(a), 35));
-          p.position = {0.08f * std::cos(a), th * 0.7f, 0.08f * std::sin(a)};
+    const int seg = coarse ? 5 : 6, rings = coarse ? 3 : 4;
+    std::vector<TreePiece> pieces;
+    for (int i = 0; i < n; ++i) {
+      tl::MeshBuilder piece;
+      const float t = static_cast<float>(i) / static_cast<float>(n);
+      const vec4 c = (i % 2 == 0) ? r.leaf : r.leaf2;
+      TreePiece p;
+      switch (r.shape) {
+        case Recipe::Pine: {
+          const float layer = static_cast<float>(i) / static_cast<float>(n - 1);
+          const float rad = (0.75f - 0.5f * layer) * r.size;
+          const float h = 0.55f * r.size;
+          piece.Cone(rad, h, seg, c, At({0, -h / 2, 0}));
+          p.position = {0, th + 0.1f + layer * 1.6f * r.size, 0};
+          p.radius = rad * 0.8f;
+          break;
         }
-        p.radius = 0.08f;
-        break;
-      }
-      case Recipe::Pumpkin: {
-        const float a = t * 6.2831853f;
-        if (i == n - 1) {
-          piece.Cylinder(0.04f, 0.18f, 5, r.trunk, mat4(1));
-          p.position = {0, 0.42f, 0};
-        } else {
-          piece.Sphere(0.17f, 6, 5, c, AtScaled({0, 0, 0}, {0.7f, 1.0f, 1.0f}));
-          p.position = {0.14f * std::cos(a), 0.2f, 0.14f * std::sin(a)};
+        case Recipe::Crystal: {
+          const float a = t * 6.2831853f;
+          const float h = 0.9f + 0.3f * std::sin(a * 3);
+          piece.Cone(0.18f, h, 4, c, At({0, -h / 2, 0}));
+          piece.Cone(0.18f, 0.25f, 4, c, AtTurned({0, -h / 2, 0}, 0, 180));
+          p.position = {0.35f * std::cos(a), th + 0.4f + 0.2f * static_cast<float>(i % 3),
+                        0.35f * std::sin(a)};
+          p.radius = 0.2f;
+          break;
         }
-        p.radius = 0.12f;
-        break;
+        case Recipe::Crop: {
+          const float a = t * 6.2831853f;
+          const float s = r.size;
+          if (i == n - 1) {
+            piece.Sphere(0.16f * s / 0.5f, 6, 4, r.leaf2, mat4(1));
+            p.position = {0, th + 0.05f, 0};
+          } else {
+            piece.Box({0.08f * s / 0.5f, 0.3f * s / 0.5f, 0.05f}, c,
+                      AtTurned({0, 0, 0}, glm::degrees(a), 35));
+            p.position = {0.08f * std::cos(a), th * 0.7f, 0.08f * std::sin(a)};
+          }
+          p.radius = 0.08f;
+          break;
+        }
+        case Recipe::Pumpkin: {
+          const float a = t * 6.2831853f;
+          if (i == n - 1) {
+            piece.Cylinder(0.04f, 0.18f, 5, r.trunk, mat4(1));
+            p.position = {0, 0.42f, 0};
+          } else {
+            piece.Sphere(0.17f, 6, 5, c, AtScaled({0, 0, 0}, {0.7f, 1.0f, 1.0f}));
+            p.position = {0.14f * std::cos(a), 0.2f, 0.14f * std::sin(a)};
+          }
+          p.radius = 0.12f;
+          break;
+        }
+        default: {  // Round, Tall, Wide: a cluster of balls
+          const float a = t * 6.2831853f;
+          const float ring = r.shape == Recipe::Wide ? 0.75f : 0.42f;
+          const float rad =
+              (r.shape == Recipe::Tall ? 0.3f : 0.4f) * (r.shape == Recipe::Wide ? 1.3f : 1.0f);
+          piece.Sphere(rad, seg, rings, c, mat4(1));
+          const float top = (i == n - 1) ? 0.55f : 0.0f;
+          const float rr = (i == n - 1) ? 0.0f : ring;
+          const float lift = static_cast<float>(i % 2) * 0.35f;
+          p.position = {rr * std::cos(a), th + 0.35f + lift + top, rr * std::sin(a)};
+          p.radius = rad * 0.7f;
+          break;
+        }
       }
-      default: {  // Round, Tall, Wide: a cluster of balls
-        const float a = t * 6.2831853f;
-        const float ring = r.shape == Recipe::Wide ? 0.75f : 0.42f;
-        const float rad = (r.shape == Recipe::Tall ? 0.3f : 0.4f) * (r.shape == Recipe::Wide ? 1.3f : 1.0f);
-        piece.Sphere(rad, seg, rings, c, mat4(1));
-        const float top = (i == n - 1) ? 0.55f : 0.0f;
-        const float rr = (i == n - 1) ? 0.0f : ring;
-        const float lift = static_cast<float>(i % 2) * 0.35f;
-        p.position = {rr * std::cos(a), th + 0.35f + lift + top, rr * std::sin(a)};
-        p.radius = rad * 0.7f;
-        break;
-      }
+      p.mesh = piece.BuildShared();
+      pieces.push_back(p);
     }
-    p.mesh = piece.BuildShared();
-    pieces.push_back(p);
-  }
-  return pieces;
+    return pieces;
   };
   out.pieces = makePieces(false);
 
@@ -222,7 +299,8 @@ tl::MeshRef CaveMesh() {
   b.Box({2.6f, 3.2f, 0.2f}, dark, At({-3.5f, 1.6f, -2.05f}));
   b.Box({2.6f, 3.2f, 0.2f}, dark, At({3.5f, 1.6f, -2.05f}));
   // Signs over the entrances: a rainbow arch on the left, a crop on the right.
-  const vec4 bands[] = {Rgb(255, 80, 80), Rgb(255, 180, 60), Rgb(250, 240, 90), Rgb(90, 210, 110), Rgb(90, 160, 255)};
+  const vec4 bands[] = {Rgb(255, 80, 80), Rgb(255, 180, 60), Rgb(250, 240, 90), Rgb(90, 210, 110),
+                        Rgb(90, 160, 255)};
   for (int i = 0; i < 5; ++i)
     b.Box({2.8f - 0.3f * static_cast<float>(i), 0.16f, 0.1f}, bands[i],
           At({-3.5f, 3.7f + 0.17f * static_cast<float>(i), -2.15f}));
@@ -294,14 +372,15 @@ tl::MeshRef CutSceneGroundMesh() {
 CharacterParts PlayerParts() {
   CharacterParts p;
   tl::MeshBuilder body;
-  body.Capsule(0.32f, 0.75f, 10, Rgb(220, 60, 50), At({0, 0, 0}));         // red shirt
-  body.Box({0.66f, 0.12f, 0.42f}, Rgb(60, 45, 35), At({0, -0.22f, 0}));    // belt
+  body.Capsule(0.32f, 0.75f, 10, Rgb(220, 60, 50), At({0, 0, 0}));            // red shirt
+  body.Box({0.66f, 0.12f, 0.42f}, Rgb(60, 45, 35), At({0, -0.22f, 0}));       // belt
   body.Box({0.2f, 0.5f, 0.05f}, Rgb(40, 60, 140), At({-0.12f, 0.1f, 0.3f}));  // braces
   body.Box({0.2f, 0.5f, 0.05f}, Rgb(40, 60, 140), At({0.12f, 0.1f, 0.3f}));
   p.body = body.BuildShared();
   tl::MeshBuilder head;
   head.Sphere(0.27f, 10, 7, Rgb(250, 205, 160), mat4(1));
-  head.Sphere(0.25f, 10, 6, Rgb(150, 85, 40), AtScaled({0, -0.12f, 0.1f}, {1.0f, 0.6f, 0.9f}));  // beard
+  head.Sphere(0.25f, 10, 6, Rgb(150, 85, 40),
+              AtScaled({0, -0.12f, 0.1f}, {1.0f, 0.6f, 0.9f}));             // beard
   head.Cone(0.3f, 0.18f, 10, Rgb(40, 90, 170), At({0, 0.16f, 0}));          // cap
   head.Box({0.36f, 0.05f, 0.2f}, Rgb(40, 90, 170), At({0, 0.17f, 0.22f}));  // peak
   head.Box({0.06f, 0.06f, 0.04f}, Rgb(30, 30, 30), At({-0.09f, 0.04f, 0.25f}));
@@ -327,7 +406,8 @@ CharacterParts CompanionParts() {
   p.body = body.BuildShared();
   tl::MeshBuilder head;
   head.Sphere(0.25f, 10, 7, Rgb(250, 215, 175), mat4(1));
-  head.Sphere(0.27f, 10, 6, Rgb(250, 200, 60), AtScaled({0, 0.06f, -0.05f}, {1.05f, 0.9f, 1.0f}));  // hair
+  head.Sphere(0.27f, 10, 6, Rgb(250, 200, 60),
+              AtScaled({0, 0.06f, -0.05f}, {1.05f, 0.9f, 1.0f}));  // hair
   head.Box({0.06f, 0.06f, 0.04f}, Rgb(30, 30, 30), At({-0.08f, 0.02f, 0.23f}));
   head.Box({0.06f, 0.06f, 0.04f}, Rgb(30, 30, 30), At({0.08f, 0.02f, 0.23f}));
   p.head = head.BuildShared();

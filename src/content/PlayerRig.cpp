@@ -67,7 +67,12 @@ std::shared_ptr<tl::AnimatorController> PlayerController() {
   run.Curve("legL").AddKey(0, -35).AddKey(0.25f, 35).AddKey(0.5f, -35);
   run.Curve("armL").AddKey(0, 30).AddKey(0.25f, -30).AddKey(0.5f, 30);
   run.Curve("armR").AddKey(0, -40).AddKey(0.25f, -10).AddKey(0.5f, -40);
-  run.Curve("bob").AddKey(0, 0).AddKey(0.125f, 0.06f).AddKey(0.25f, 0).AddKey(0.375f, 0.06f).AddKey(0.5f, 0);
+  run.Curve("bob")
+      .AddKey(0, 0)
+      .AddKey(0.125f, 0.06f)
+      .AddKey(0.25f, 0)
+      .AddKey(0.375f, 0.06f)
+      .AddKey(0.5f, 0);
   run.Curve("lean").AddKey(0, 8).AddKey(0.5f, 8);
 
   tl::AnimState& sawRun = c->AddState("SawRun", 0.5f, true);
@@ -107,11 +112,20 @@ std::shared_ptr<tl::AnimatorController> PlayerController() {
     tl::AnimState& s = *state;
     const std::string name = s.name;
     if (name != "Run")
-      s.AddTransition(AnimTransition::To("Run").IfGreater(game::anim::kSpeed, 0.1f).IfLess(game::anim::kRunType, 0.5f));
+      s.AddTransition(AnimTransition::To("Run")
+                          .IfGreater(game::anim::kSpeed, 0.1f)
+                          .IfLess(game::anim::kRunType, 0.5f));
     if (name != "SawRun")
-      s.AddTransition(AnimTransition::To("SawRun").IfGreater(game::anim::kSpeed, 0.1f).IfGreater(game::anim::kRunType, 0.5f).IfLess(game::anim::kRunType, 1.5f));
-    if (name != "Fly") s.AddTransition(AnimTransition::To("Fly").IfGreater(game::anim::kRunType, 1.5f));
-    if (name != "Idle") s.AddTransition(AnimTransition::To("Idle").IfLess(game::anim::kSpeed, 0.1f).IfLess(game::anim::kRunType, 1.5f));
+      s.AddTransition(AnimTransition::To("SawRun")
+                          .IfGreater(game::anim::kSpeed, 0.1f)
+                          .IfGreater(game::anim::kRunType, 0.5f)
+                          .IfLess(game::anim::kRunType, 1.5f));
+    if (name != "Fly")
+      s.AddTransition(AnimTransition::To("Fly").IfGreater(game::anim::kRunType, 1.5f));
+    if (name != "Idle")
+      s.AddTransition(AnimTransition::To("Idle")
+                          .IfLess(game::anim::kSpeed, 0.1f)
+                          .IfLess(game::anim::kRunType, 1.5f));
   }
   chop.AddTransition(AnimTransition::To("Idle").AtEnd());
   spin.AddTransition(AnimTransition::To("Idle").AtEnd().IfBool(game::anim::kIsSpin, false));

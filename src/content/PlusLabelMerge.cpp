@@ -17,7 +17,8 @@ void PlusLabelMerge::OnLateFrame() {
   PlusLabelMerge* into = nullptr;
   for (int i = 0; i < parent->ChildCount(); ++i) {
     tl::SceneObject* o = parent->Child(i);
-    if (o == &Object() || !o->ActiveSelf() || o->IsDestroying() || o->Name() != Object().Name()) continue;
+    if (o == &Object() || !o->ActiveSelf() || o->IsDestroying() || o->Name() != Object().Name())
+      continue;
     auto* other = o->Get<PlusLabelMerge>();
     if (!other || !other->placed_ || other->age_ >= mergeSeconds) continue;
     if (glm::distance(other->raisedAt_, raisedAt_) > mergeDistance) continue;
@@ -26,7 +27,8 @@ void PlusLabelMerge::OnLateFrame() {
   if (!into) return;
   into->count_ += count_;
   for (int i = 0; i < into->Object().ChildCount(); ++i)
-    if (auto* text = into->Object().Child(i)->Get<tl::UiText>()) text->SetText("+" + std::to_string(into->count_));
+    if (auto* text = into->Object().Child(i)->Get<tl::UiText>())
+      text->SetText("+" + std::to_string(into->count_));
   GetScene().Destroy(&Object());
 }
 

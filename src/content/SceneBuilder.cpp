@@ -83,8 +83,11 @@ void BuildManagers(BuildContext& ctx) {
 
 bool BuildScene(tl::Scene& scene, const SceneConfig& config, const BuildOptions& options,
                 BuiltScene& out, std::string& error) {
-  if (config.treeTypes.size() < 15 || config.bonusses.size() < 13 || config.bonusTimers.size() < 3) {
-    error = "scene content is incomplete: 15 tree types, 13 bonus entries and 3 bonus timers are needed";
+  if (config.treeTypes.size() < 15 || config.bonusses.size() < 13 ||
+      config.bonusTimers.size() < 3) {
+    error =
+        "scene content is incomplete: 15 tree types, 13 bonus entries and 3 bonus timers are "
+        "needed";
     return false;
   }
   out.input = scene.AddSystem<tl::Input>();

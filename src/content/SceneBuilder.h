@@ -22,7 +22,7 @@ namespace content {
 struct BuildOptions {
   tl::AudioBackend audio = tl::AudioBackend::Silent;
   bool withCutScene = true;
-  bool watchAdsToEnd = true;  // headless runs: a shown video is watched to its end
+  bool watchAdsToEnd = true;   // headless runs: a shown video is watched to its end
   bool showFrameTime = false;  // the frame-time readout; a key switches it at run time
 };
 

@@ -48,7 +48,8 @@ struct Reader {
     return false;
   }
   bool Got(const std::string& where, const std::string& what, const json& value) {
-    return Fail(where, what + ", got " + value.dump(-1, ' ', false, json::error_handler_t::replace));
+    return Fail(where,
+                what + ", got " + value.dump(-1, ' ', false, json::error_handler_t::replace));
   }
   const json* Member(const json& obj, const std::string& key, const std::string& where) {
     if (!obj.is_object() || !obj.contains(key)) {
@@ -66,7 +67,8 @@ struct Reader {
                             ? static_cast<long long>(hi) + 1
                             : v->get<long long>();
     if (x < lo || x > hi)
-      return Got(where + key, "must be from " + std::to_string(lo) + " to " + std::to_string(hi), *v);
+      return Got(where + key, "must be from " + std::to_string(lo) + " to " + std::to_string(hi),
+                 *v);
     out = static_cast<int>(x);
     return true;
   }
@@ -82,8 +84,7 @@ struct Reader {
     const json* v = Member(obj, key, where);
     return v && Number(*v, where + key, out, range);
   }
-  bool String(const json& obj, const std::string& key, const std::string& where,
-              std::string& out) {
+  bool String(const json& obj, const std::string& key, const std::string& where, std::string& out) {
     const json* v = Member(obj, key, where);
     if (!v) return false;
     if (!v->is_string()) return Got(where + key, "expected a string", *v);
@@ -148,15 +149,18 @@ bool LoadSceneConfig(const std::string& path, SceneConfig& out, std::string& err
         const std::string where = "treeTypes[" + std::to_string(i) + "].";
         const json& t = (*types)[i];
         TreeTypeConfig tc;
-        r.String(t, "_Color", where, tc.color) && r.Int(t, "_rowCount", where, tc.rowCount, 1, 100000) &&
+        r.String(t, "_Color", where, tc.color) &&
+            r.Int(t, "_rowCount", where, tc.rowCount, 1, 100000) &&
             r.Int(t, "_Cost", where, tc.cost, 0, 1000000) &&
             r.Float(t, "health", where, tc.health, kPositive) &&
-            r.Int(t, "iconIndex", where, tc.iconIndex, 0, 14) && r.String(t, "look", where, tc.look);
+            r.Int(t, "iconIndex", where, tc.iconIndex, 0, 14) &&
+            r.String(t, "look", where, tc.look);
         if (r.error.empty() && tc.color.empty()) r.Fail(where + "_Color", "must not be empty");
         // The colour is the type's store key: two types of one colour would share their stock.
         if (r.error.empty() && !colors.insert(tc.color).second)
           r.Got(where + "_Color", "is the colour of an earlier tree type", t.at("_Color"));
-        if (r.error.empty() && !IsTreeLook(tc.look)) r.Got(where + "look", "is not a known look", t.at("look"));
+        if (r.error.empty() && !IsTreeLook(tc.look))
+          r.Got(where + "look", "is not a known look", t.at("look"));
         c.treeTypes.push_back(tc);
       }
     }
@@ -169,9 +173,11 @@ bool LoadSceneConfig(const std::string& path, SceneConfig& out, std::string& err
         const std::string where = "bonusses[" + std::to_string(i) + "].";
         const json& b = (*bonusses)[i];
         BonusConfig bc;
-        r.String(b, "_Title", where, bc.title) && r.String(b, "_Description", where, bc.description) &&
+        r.String(b, "_Title", where, bc.title) &&
+            r.String(b, "_Description", where, bc.description) &&
             r.String(b, "icon", where, bc.icon) && r.Vec<4>(b, "color", where, bc.color, kUnit);
-        if (r.error.empty() && !IsSpriteName(bc.icon)) r.Got(where + "icon", "is not a known icon", b.at("icon"));
+        if (r.error.empty() && !IsSpriteName(bc.icon))
+          r.Got(where + "icon", "is not a known icon", b.at("icon"));
         c.bonusses.push_back(bc);
       }
     }
@@ -183,7 +189,9 @@ bool LoadSceneConfig(const std::string& path, SceneConfig& out, std::string& err
       } else {
         for (size_t i = 0; i < timers->size(); ++i) {
           float seconds = 0;
-          if (!r.Number((*timers)[i], "bonusTimers[" + std::to_string(i) + "]", seconds, {0, 3600, true})) break;
+          if (!r.Number((*timers)[i], "bonusTimers[" + std::to_string(i) + "]", seconds,
+                        {0, 3600, true}))
+            break;
           c.bonusTimers.push_back(seconds);
         }
       }
@@ -192,10 +200,12 @@ bool LoadSceneConfig(const std::string& path, SceneConfig& out, std::string& err
   if (r.error.empty()) {
     if (const json* cam = r.Member(doc, "camera", "")) {
       r.Vec<3>(*cam, "offset", "camera.", c.cameraOffset) &&
-          r.Float(*cam, "minX", "camera.", c.cameraMinX) && r.Float(*cam, "maxX", "camera.", c.cameraMaxX) &&
+          r.Float(*cam, "minX", "camera.", c.cameraMinX) &&
+          r.Float(*cam, "maxX", "camera.", c.cameraMaxX) &&
           r.Float(*cam, "minZ", "camera.", c.cameraMinZ) &&
           r.Float(*cam, "fieldOfView", "camera.", c.cameraFieldOfView, {1, 179});
-      if (r.error.empty() && c.cameraMinX > c.cameraMaxX) r.Fail("camera.minX", "must not exceed camera.maxX");
+      if (r.error.empty() && c.cameraMinX > c.cameraMaxX)
+        r.Fail("camera.minX", "must not exceed camera.maxX");
     }
   }
   if (r.error.empty()) {

@@ -54,7 +54,8 @@ std::vector<float> Sell() {
   for (int i = 0; i < 6; ++i)
     notes.push_back(
         {tl::Synth::NoteFrequency(run[i]), 0.045f * static_cast<float>(i), 0.08f, 0.6f});
-  auto s = tl::Synth::Melody(notes, 0.4f, kRate, tl::Waveform::Square, {0.002f, 0.04f, 0.3f, 0.06f});
+  auto s =
+      tl::Synth::Melody(notes, 0.4f, kRate, tl::Waveform::Square, {0.002f, 0.04f, 0.3f, 0.06f});
   tl::Synth::LowPass(s, 6000, kRate);
   tl::Synth::Normalize(s, 0.45f);
   return s;
@@ -67,7 +68,8 @@ std::vector<float> Upgrade() {
   std::vector<tl::SynthNote> chord = {{tl::Synth::NoteFrequency(72), 0.18f, 0.35f, 0.5f},
                                       {tl::Synth::NoteFrequency(76), 0.18f, 0.35f, 0.5f},
                                       {tl::Synth::NoteFrequency(79), 0.18f, 0.35f, 0.5f}};
-  auto s = tl::Synth::Melody(chord, 0.6f, kRate, tl::Waveform::Triangle, {0.005f, 0.1f, 0.5f, 0.15f});
+  auto s =
+      tl::Synth::Melody(chord, 0.6f, kRate, tl::Waveform::Triangle, {0.005f, 0.1f, 0.5f, 0.15f});
   tl::Synth::Mix(s, sweep);
   tl::Synth::Normalize(s, 0.55f);
   return s;
@@ -97,7 +99,8 @@ std::vector<float> Music(const int* melody, int count, int root, float beat) {
       bass.push_back({tl::Synth::NoteFrequency(root + ((i / 4) % 2 ? 5 : 0)),
                       beat * static_cast<float>(i), beat * 1.8f, 0.6f});
   }
-  auto s = tl::Synth::Melody(lead, length, kRate, tl::Waveform::Triangle, {0.01f, 0.1f, 0.5f, 0.08f});
+  auto s =
+      tl::Synth::Melody(lead, length, kRate, tl::Waveform::Triangle, {0.01f, 0.1f, 0.5f, 0.08f});
   auto b = tl::Synth::Melody(bass, length, kRate, tl::Waveform::Sine, {0.01f, 0.2f, 0.6f, 0.1f});
   tl::Synth::Mix(s, b, 0.8f);
   tl::Synth::Normalize(s, 0.35f);

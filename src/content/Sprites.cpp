@@ -6,8 +6,8 @@
 
 namespace content {
 
-tl::SpriteRef MakeSprite(const std::string& shape, const glm::vec4& color,
-                         const glm::vec4& accent, const std::string& name) {
+tl::SpriteRef MakeSprite(const std::string& shape, const glm::vec4& color, const glm::vec4& accent,
+                         const std::string& name) {
   using Key = std::tuple<std::string, float, float, float, float, float, float, float, float>;
   static std::map<Key, tl::SpriteRef> cache;
   const Key key{shape, color.r, color.g, color.b, color.a, accent.r, accent.g, accent.b, accent.a};

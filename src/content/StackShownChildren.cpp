@@ -11,7 +11,8 @@ void StackShownChildren::OnLateFrame() {
     tl::SceneObject* c = Object().Child(i);
     if (!c->ActiveSelf()) continue;
     if (auto* rect = c->Get<tl::UiRect>()) {
-      if (rect->AnchoredPosition().y != y) rect->SetAnchoredPosition({rect->AnchoredPosition().x, y});
+      if (rect->AnchoredPosition().y != y)
+        rect->SetAnchoredPosition({rect->AnchoredPosition().x, y});
       y -= spacing;
     }
   }

@@ -24,7 +24,8 @@ int Cell(float v) {
 
 void TreeVariation::OnCreate() {
   const glm::vec3 p = Object().Position();
-  uint32_t h = static_cast<uint32_t>(Cell(p.x)) * 73856093u ^ static_cast<uint32_t>(Cell(p.z)) * 19349663u;
+  uint32_t h =
+      static_cast<uint32_t>(Cell(p.x)) * 73856093u ^ static_cast<uint32_t>(Cell(p.z)) * 19349663u;
   h ^= h >> 13;
   h *= 0x5bd1e995u;
   h ^= h >> 15;

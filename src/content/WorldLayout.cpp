@@ -3,15 +3,15 @@
 #include "content/AboveCanopy.h"
 #include "content/BuildContext.h"
 #include "content/FlightScenery.h"
-#include "content/TreeVariation.h"
-#include "content/WoodChip.h"
 #include "content/Looks.h"
 #include "content/Sprites.h"
+#include "content/TreeVariation.h"
+#include "content/WoodChip.h"
 #include "game/bonuses/BonusScript.h"
+#include "game/characters/Coin.h"
 #include "game/characters/CutSceneScript.h"
 #include "game/characters/Dorthy.h"
 #include "game/characters/ManScript.h"
-#include "game/characters/Coin.h"
 #include "game/characters/Player.h"
 #include "game/chopping/AnimNames.h"
 #include "game/chopping/Tree.h"
@@ -83,7 +83,8 @@ tl::SceneObject* TreeTemplate(tl::Scene& scene, const TreeTypeConfig& type, glm:
   tree->BrokenObject = broken;
   for (size_t i = 0; i < look.pieces.size(); ++i) {
     const TreePiece& p = look.pieces[i];
-    tl::SceneObject* piece = MeshObject(scene, broken, "Piece" + std::to_string(i), p.mesh, p.position);
+    tl::SceneObject* piece =
+        MeshObject(scene, broken, "Piece" + std::to_string(i), p.mesh, p.position);
     piece->SetLayer(kPieceLayer);
     auto* shape = piece->Add<tl::SphereCollider>();
     shape->radius = p.radius;
@@ -109,7 +110,12 @@ std::shared_ptr<tl::AnimatorController> CompanionController() {
   tl::AnimState& walk = c->AddState("Walk", 0.5f, true);
   walk.Curve("legR").AddKey(0, 30).AddKey(0.25f, -30).AddKey(0.5f, 30);
   walk.Curve("legL").AddKey(0, -30).AddKey(0.25f, 30).AddKey(0.5f, -30);
-  walk.Curve("bob").AddKey(0, 0).AddKey(0.125f, 0.05f).AddKey(0.25f, 0).AddKey(0.375f, 0.05f).AddKey(0.5f, 0);
+  walk.Curve("bob")
+      .AddKey(0, 0)
+      .AddKey(0.125f, 0.05f)
+      .AddKey(0.25f, 0)
+      .AddKey(0.375f, 0.05f)
+      .AddKey(0.5f, 0);
   stand.AddTransition(tl::AnimTransition::To("Walk").IfGreater(game::anim::kSpeed, 0.5f));
   walk.AddTransition(tl::AnimTransition::To("Stand").IfLess(game::anim::kSpeed, 0.5f));
   return c;
@@ -192,7 +198,8 @@ void BuildWorld(BuildContext& ctx) {
   ctx.Refer(floor);
 
   for (int i = 0; i < 5; ++i) {
-    tl::SceneObject* m = MeshObject(scene, nullptr, "Mountain" + std::to_string(i), MountainMesh(i));
+    tl::SceneObject* m =
+        MeshObject(scene, nullptr, "Mountain" + std::to_string(i), MountainMesh(i));
     m->Add<game::Mountain>()->Oder = i;
   }
 
@@ -202,14 +209,17 @@ void BuildWorld(BuildContext& ctx) {
   Box(cave, {-6.4f, 2.5f, 0}, {3.2f, 5, 3.6f}, false);
   Box(cave, {6.4f, 2.5f, 0}, {3.2f, 5, 3.6f}, false);
   for (int side = -1; side <= 1; side += 2) {
-    tl::SceneObject* door = scene.CreateObject(side < 0 ? "RainbowCaveDoor" : "GrassCaveDoor", cave);
+    tl::SceneObject* door =
+        scene.CreateObject(side < 0 ? "RainbowCaveDoor" : "GrassCaveDoor", cave);
     door->SetTag(side < 0 ? game::tags::kRainbowCave : game::tags::kGrassCave);
     door->SetLocalPosition({static_cast<float>(side) * 3.5f, 1.5f, -1.0f});
     Box(door, {0, 0, 0}, {2.4f, 3, 2.5f}, true);
   }
   gm->CaveEntrance = cave;
-  tl::SceneObject* rainbowGate = MeshObject(scene, nullptr, "RainbowGate2", GateMesh({0.95f, 0.45f, 0.75f, 1}), {0, 0, -1500});
-  tl::SceneObject* grassGate = MeshObject(scene, nullptr, "GrassGate2", GateMesh({0.95f, 0.8f, 0.3f, 1}), {0, 0, -1500});
+  tl::SceneObject* rainbowGate =
+      MeshObject(scene, nullptr, "RainbowGate2", GateMesh({0.95f, 0.45f, 0.75f, 1}), {0, 0, -1500});
+  tl::SceneObject* grassGate =
+      MeshObject(scene, nullptr, "GrassGate2", GateMesh({0.95f, 0.8f, 0.3f, 1}), {0, 0, -1500});
   gm->RainbowGate2 = rainbowGate;
   gm->GrassGate2 = grassGate;
   for (tl::SceneObject* o : {cave, rainbowGate, grassGate}) ctx.Refer(o);
@@ -244,7 +254,8 @@ void BuildWorld(BuildContext& ctx) {
       MakeSprite("icon:mushroom", palette::kGreen, white, "bonus-green"),
       MakeSprite("icon:mushroom", palette::kPurple, white, "bonus-purple"),
       MakeSprite("icon:mushroom", palette::kOrange, white, "bonus-saw"),
-      MakeSprite("icon:mushroom", glm::vec4(0.95f, 0.45f, 0.1f, 1), palette::kInk, "bonus-saw-long"),
+      MakeSprite("icon:mushroom", glm::vec4(0.95f, 0.45f, 0.1f, 1), palette::kInk,
+                 "bonus-saw-long"),
       MakeSprite("icon:video", palette::kRed, white, "bonus-video-saw"),
       MakeSprite("icon:mushroom", palette::kRed, white, "bonus-power"),
       MakeSprite("icon:spin", glm::vec4(0.95f, 0.4f, 0.75f, 1), white, "bonus-spin"),
@@ -268,7 +279,8 @@ void BuildWorld(BuildContext& ctx) {
   }
 
   if (ctx.options.withCutScene) {
-    tl::SceneObject* cut = MeshObject(scene, nullptr, "CutScene", CutSceneGroundMesh(), {0, 0, -200});
+    tl::SceneObject* cut =
+        MeshObject(scene, nullptr, "CutScene", CutSceneGroundMesh(), {0, 0, -200});
     cut->SetActive(false);
     cut->Add<game::CutSceneScript>();
     gm->CutSceneObject = cut;

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "GameSession.h"
-#include "support/TempDir.h"
 #include "game/ads/AdManager.h"
 #include "game/core/GameManager.h"
 #include "platform/ads/SimulatedAdService.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <nlohmann/json.hpp>
 
 #include "GameSession.h"
-#include "support/TempDir.h"
 #include "game/chopping/PlayerAnimaterScript.h"
 #include "game/chopping/Tree.h"
 #include "game/core/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -108,8 +108,9 @@ TEST(Autoplay, WalksIntoBothCaves) {
     run.Gm().SkipRestOfStage = true;
     ASSERT_TRUE(run.Step(10));
     run.Gm()._Player->SetPosition({0, 0, run.Gm().CurrentZ - 8});
-    ASSERT_TRUE(run.StepUntil(3000, [&] { return run.Gm().IsInRainbowLand || run.Gm().IsinGrassLand; }))
-        << run.LastLogError();
+    ASSERT_TRUE(run.StepUntil(3000, [&] {
+      return run.Gm().IsInRainbowLand || run.Gm().IsinGrassLand;
+    })) << run.LastLogError();
     const bool rainbow = run.Gm().IsInRainbowLand, grass = run.Gm().IsinGrassLand;
     ASSERT_TRUE(run.Step(2));  // the bot sees where it came out in its next frame
     EXPECT_TRUE(rainbow || grass) << "seed " << seed << " walked into no cave";
@@ -131,13 +132,15 @@ TEST(Autoplay, MeetsTheCompanionInTheRainbowForest) {
     tl::SceneObject* dorthy = run.Gm().Dorthy.Get();
     ASSERT_NE(dorthy, nullptr);
     const float parked = dorthy->Position().z;
-    ASSERT_TRUE(run.StepUntil(30000, [&] { return dorthy->Position().z != parked; })) << run.LastLogError();
+    ASSERT_TRUE(run.StepUntil(30000, [&] { return dorthy->Position().z != parked; }))
+        << run.LastLogError();
     if (dorthy->Position().z == parked) continue;
     // The reverse limit trails the player's furthest z by 25 (and catches up after a flight).
     const float limit = std::max(run.Gm().ReverseLimit, run.Player().z - 25);
     if (dorthy->Position().z < limit + 1) continue;
     ++reachable;
-    ASSERT_TRUE(run.StepUntil(6000, [&] { return run.Int("IsDorthyFollowing") == 1; })) << run.LastLogError();
+    ASSERT_TRUE(run.StepUntil(6000, [&] { return run.Int("IsDorthyFollowing") == 1; }))
+        << run.LastLogError();
     EXPECT_EQ(run.Int("IsDorthyFollowing"), 1) << "seed " << seed;
   }
   EXPECT_GT(reachable, 0) << "no run placed her within reach";

@@ -21,18 +21,18 @@
 #include "GameSession.h"
 #include "Headless.h"
 #include "Playback.h"
-#include "app/HeadlessRun.h"
 #include "StateDump.h"
-#include "support/TempDir.h"
-#include "support/Files.h"
+#include "app/HeadlessRun.h"
 #include "platform/core/Log.h"
+#include "support/Files.h"
+#include "support/TempDir.h"
 
 namespace {
 
-using testsupport::TempDir;
+using nlohmann::json;
 using testsupport::ReadJsonLines;
 using testsupport::ReadText;
-using nlohmann::json;
+using testsupport::TempDir;
 
 constexpr uint64_t kSeed = 13;
 constexpr long kFailAt = Playback::kSnapshotEveryFrames + 50;
@@ -76,7 +76,8 @@ bool LogHas(const std::string& a, const std::string& b = "") {
 }
 
 // Checks the report in `dir` and plays it; returns the replay's final snapshot.
-json CheckAndReplay(const TempDir& dir, const std::string& reason, long snapshotFrames, int expectCode) {
+json CheckAndReplay(const TempDir& dir, const std::string& reason, long snapshotFrames,
+                    int expectCode) {
   const std::string path = dir / ("save/bug-report-seed" + std::to_string(kSeed) + "-frame" +
                                   std::to_string(kFailAt) + ".jsonl");
   EXPECT_TRUE(std::filesystem::exists(path)) << path;
@@ -88,7 +89,8 @@ json CheckAndReplay(const TempDir& dir, const std::string& reason, long snapshot
   EXPECT_EQ(lines.front()["recording"]["seed"], kSeed);
   const json& failure = lines.back()["failure"];
   EXPECT_EQ(lines.back()["frame"], kFailAt);
-  EXPECT_NE(failure.value("reason", "").find(reason), std::string::npos) << failure.value("reason", "");
+  EXPECT_NE(failure.value("reason", "").find(reason), std::string::npos)
+      << failure.value("reason", "");
   EXPECT_EQ(failure.value("snapshotFrames", -1L), snapshotFrames);
   EXPECT_EQ(failure["snapshot"].value("frame", -1L), snapshotFrames);
 
@@ -99,10 +101,12 @@ json CheckAndReplay(const TempDir& dir, const std::string& reason, long snapshot
   tl::Log::SetEcho(false);
   tl::Log::Clear();
   EXPECT_EQ(RunHeadless(o), expectCode);
-  EXPECT_TRUE(LogHas("replay-report: the report's run failed at frame " + std::to_string(kFailAt), reason));
+  EXPECT_TRUE(
+      LogHas("replay-report: the report's run failed at frame " + std::to_string(kFailAt), reason));
   const std::vector<json> dump = ReadJsonLines(o.dumpState);
   if (dump.empty()) return json();
-  EXPECT_EQ(dump.back()["frame"], kFailAt + 1) << "the replay runs through the failing frame, no further";
+  EXPECT_EQ(dump.back()["frame"], kFailAt + 1)
+      << "the replay runs through the failing frame, no further";
   return dump.back();
 }
 
@@ -150,14 +154,15 @@ TEST(BugReport, ACrashLeavesAReportThatReplaysToItsFrame) {
     EXPECT_EQ(WTERMSIG(status), c.signal);
 #endif
     const std::string said = ReadText(err);
-    EXPECT_NE(said.find("bug report written to " + dir / kReportName), std::string::npos)
-        << said;
-    EXPECT_EQ(said.find("bug report written to", said.find("bug report written to") + 1), std::string::npos)
+    EXPECT_NE(said.find("bug report written to " + dir / kReportName), std::string::npos) << said;
+    EXPECT_EQ(said.find("bug report written to", said.find("bug report written to") + 1),
+              std::string::npos)
         << "one report a crash: " << said;
     // The state is kept every kSnapshotEveryFrames frames: the last before the crash.
     const long kept = Playback::kSnapshotEveryFrames;
     const json replayed = CheckAndReplay(dir, c.reason, kept, 0);
-    EXPECT_TRUE(LogHas("replay-report: the state after " + std::to_string(kept) + " frames matches the report's"));
+    EXPECT_TRUE(LogHas("replay-report: the state after " + std::to_string(kept) +
+                       " frames matches the report's"));
   }
 }
 
@@ -168,7 +173,9 @@ TEST(BugReport, ABrokenInvariantLeavesAReportWithTheStateAtThatFrame) {
   PlayWithFault(BotOptions(dir), [](GameSession& s) { s.Store().SetInt("TotalCoins", -5); });
   EXPECT_TRUE(LogHas("bug report written to", dir / kReportName));
   CheckAndReplay(dir, "TotalCoins", kFailAt + 1, 0);
-  EXPECT_TRUE(LogHas("replay-report: the state after " + std::to_string(kFailAt + 1) + " frames differs from the report's in:", "prefs"));
+  EXPECT_TRUE(LogHas("replay-report: the state after " + std::to_string(kFailAt + 1) +
+                         " frames differs from the report's in:",
+                     "prefs"));
 }
 
 TEST(BugReport, ReplayReportRefusesWhatIsNoReport) {
@@ -192,7 +199,8 @@ TEST(BugReport, AReplayThatFailsReportsBesideThePlayersStoreNotInItsScratchFolde
   const std::string recording = dir.Write(
       "negative.jsonl",
       "{\"recording\": {\"version\": \"0.14.0\", \"seed\": 1, \"dt\": 0.016666668, \"store\": "
-      "{\"ints\": {\"TotalCoins\": -5, \"PlayingFirstTime\": 1, \"CutSceneDone\": 1}, \"floats\": {}}}}\n"
+      "{\"ints\": {\"TotalCoins\": -5, \"PlayingFirstTime\": 1, \"CutSceneDone\": 1}, \"floats\": "
+      "{}}}}\n"
       "{\"frame\": 0, \"axes\": {\"Vertical\": 1}}\n"
       "{\"frame\": 100, \"end\": true}\n");
   Options o;

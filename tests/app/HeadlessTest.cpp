@@ -8,20 +8,20 @@
 #include <nlohmann/json.hpp>
 
 #include "Headless.h"
-#include "support/TempDir.h"
 #include "app/HeadlessRun.h"
-#include "support/Files.h"
 #include "game/core/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "support/Files.h"
+#include "support/TempDir.h"
 
 namespace {
 
-using testsupport::TempDir;
-using apptest::RunQuiet;
 using apptest::HeadlessOptions;
-using testsupport::ReadJsonLines;
+using apptest::RunQuiet;
 using nlohmann::json;
+using testsupport::ReadJsonLines;
+using testsupport::TempDir;
 
 json ReadJson(const std::string& path) {
   std::ifstream in(path);
@@ -49,8 +49,9 @@ TEST(Headless, ScriptDumpsAndExportFollowTheContract) {
   const std::vector<json> dumps = ReadJsonLines(o.dumpState);
   ASSERT_EQ(dumps.size(), 3u);
   const std::set<std::string> contract = {
-      "label", "frame", "time",  "timeScale", "player",          "GameManager", "prefs", "hud", "objects",
-      "tags",  "log",   "trees", "tools",     "CharacterAction", "camera",      "sounds", "ads"};
+      "label",  "frame",   "time", "timeScale", "player", "GameManager", "prefs",
+      "hud",    "objects", "tags", "log",       "trees",  "tools",       "CharacterAction",
+      "camera", "sounds",  "ads"};
   for (const json& d : dumps) {
     std::set<std::string> keys;
     for (auto it = d.begin(); it != d.end(); ++it) keys.insert(it.key());
@@ -76,18 +77,67 @@ TEST(Headless, ScriptDumpsAndExportFollowTheContract) {
   ASSERT_EQ(last["player"]["position"].size(), 3u);
   EXPECT_FLOAT_EQ(last["player"]["position"][2].get<float>(), -205);  // the cut scene's start
   const json& gm = last["GameManager"];
-  for (const char* field :
-       {"TreePrefab", "Bonusses", "BonusTimers", "IsElectricSawEnabled", "IsManHelpEnabled", "IsPlayerDizzy",
-        "AxePowerMultiplier", "TreeTypes", "CurrentZ", "TreeTypeIndex", "IsSpawningTrees", "_Player",
-        "_DorthyCharecter", "BonusClocks", "BonusTreePos", "CoinsText", "floor", "LoadingScreen", "_AxeScript",
-        "AxeTrans", "ScytheTrans", "UpgradeAxeRequiredCoinsText", "UpgradeAxeRequiredCoins",
-        "UpgradeScytheRequiredCoins", "AxeUpgradeBtn", "theTouch", "PlusTree", "AxeUpgradePop", "CoinEndPoint",
-        "CoinIcon", "LastPowerUpSpawnedTime", "BonusesTimeDelay", "BonusPopUp", "CanShowInterstitial",
-        "NoAdsPopUp", "AdZPos", "LogoSplash", "CutSoundDelayTime", "PauseScreen", "CaveEntrance", "RainbowGate2",
-        "GrassGate2", "Dorthy", "AxeDefaultScale", "ScytheDefaultScale", "TypesSpawned", "IsInRainbowLand",
-        "IsinGrassLand", "CoinRewardBtn", "SpinRewardBtn", "ElectricSawRewardBtn", "CoinPrefab", "CoinsContainer",
-        "IsLandChosen", "FlyCave", "ReverseLimit", "Flash", "BonusSprite", "IsOnlyMushroomAsBonus",
-        "SkipRestOfStage", "CutSceneObject"})
+  for (const char* field : {"TreePrefab",
+                            "Bonusses",
+                            "BonusTimers",
+                            "IsElectricSawEnabled",
+                            "IsManHelpEnabled",
+                            "IsPlayerDizzy",
+                            "AxePowerMultiplier",
+                            "TreeTypes",
+                            "CurrentZ",
+                            "TreeTypeIndex",
+                            "IsSpawningTrees",
+                            "_Player",
+                            "_DorthyCharecter",
+                            "BonusClocks",
+                            "BonusTreePos",
+                            "CoinsText",
+                            "floor",
+                            "LoadingScreen",
+                            "_AxeScript",
+                            "AxeTrans",
+                            "ScytheTrans",
+                            "UpgradeAxeRequiredCoinsText",
+                            "UpgradeAxeRequiredCoins",
+                            "UpgradeScytheRequiredCoins",
+                            "AxeUpgradeBtn",
+                            "theTouch",
+                            "PlusTree",
+                            "AxeUpgradePop",
+                            "CoinEndPoint",
+                            "CoinIcon",
+                            "LastPowerUpSpawnedTime",
+                            "BonusesTimeDelay",
+                            "BonusPopUp",
+                            "CanShowInterstitial",
+                            "NoAdsPopUp",
+                            "AdZPos",
+                            "LogoSplash",
+                            "CutSoundDelayTime",
+                            "PauseScreen",
+                            "CaveEntrance",
+                            "RainbowGate2",
+                            "GrassGate2",
+                            "Dorthy",
+                            "AxeDefaultScale",
+                            "ScytheDefaultScale",
+                            "TypesSpawned",
+                            "IsInRainbowLand",
+                            "IsinGrassLand",
+                            "CoinRewardBtn",
+                            "SpinRewardBtn",
+                            "ElectricSawRewardBtn",
+                            "CoinPrefab",
+                            "CoinsContainer",
+                            "IsLandChosen",
+                            "FlyCave",
+                            "ReverseLimit",
+                            "Flash",
+                            "BonusSprite",
+                            "IsOnlyMushroomAsBonus",
+                            "SkipRestOfStage",
+                            "CutSceneObject"})
     EXPECT_TRUE(gm.contains(field)) << field;
   EXPECT_EQ(gm["_Player"], "Player");
   EXPECT_EQ(gm["BonusTreePos"], json::array({0.0, 0.0, 0.0}));
@@ -98,7 +148,8 @@ TEST(Headless, ScriptDumpsAndExportFollowTheContract) {
   // Labels that share a name each keep an entry of their own.
   int clocks = 0;
   for (auto it = last["hud"].begin(); it != last["hud"].end(); ++it)
-    if (it.key().size() > 10 && it.key().compare(it.key().size() - 10, 10, "/ClockText") == 0) ++clocks;
+    if (it.key().size() > 10 && it.key().compare(it.key().size() - 10, 10, "/ClockText") == 0)
+      ++clocks;
   EXPECT_EQ(clocks, static_cast<int>(gm["BonusClocks"].size()));
   EXPECT_GT(clocks, 1);
 
@@ -113,9 +164,10 @@ TEST(Headless, ScriptDumpsAndExportFollowTheContract) {
 TEST(Headless, RestartFromTheSameSaveDirectoryRestoresTheStore) {
   TempDir dir;
   Options first = HeadlessOptions(dir, 20);
-  first.prefsImport = dir.Write("in.json",
-                                "{\"ints\": {\"PlayingFirstTime\": 1, \"IsDorthyFollowing\": 1, "
-                                "\"TotalCoins\": 1234, \"AxeDamageLevel\": 3}, \"floats\": {\"PlayerZ\": 50.5}}");
+  first.prefsImport =
+      dir.Write("in.json",
+                "{\"ints\": {\"PlayingFirstTime\": 1, \"IsDorthyFollowing\": 1, "
+                "\"TotalCoins\": 1234, \"AxeDamageLevel\": 3}, \"floats\": {\"PlayerZ\": 50.5}}");
   ASSERT_EQ(RunQuiet(first), 0);
 
   Options second = HeadlessOptions(dir, 2);

@@ -10,16 +10,16 @@
 
 #include "Headless.h"
 #include "Script.h"
-#include "support/TempDir.h"
 #include "app/HeadlessRun.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "support/TempDir.h"
 
 namespace {
 
-using testsupport::TempDir;
 using apptest::HeadlessOptions;
 using nlohmann::json;
+using testsupport::TempDir;
 namespace fs = std::filesystem;
 
 TEST(HostileInput, TextThatIsNotUtf8NeitherAbortsTheDumpNorTheExport) {
@@ -45,7 +45,8 @@ TEST(HostileInput, TextThatIsNotUtf8NeitherAbortsTheDumpNorTheExport) {
     ++lines;
     const json d = json::parse(line, nullptr, false);
     ASSERT_FALSE(d.is_discarded()) << "line " << lines << " is not JSON";
-    EXPECT_EQ(d["prefs"]["ints"]["Green\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"], 4) << d["prefs"].dump();
+    EXPECT_EQ(d["prefs"]["ints"]["Green\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"], 4)
+        << d["prefs"].dump();
   }
   EXPECT_EQ(lines, 2);
   std::ifstream exported(o.prefsExport);
@@ -110,7 +111,8 @@ TEST(HostileInput, AScriptNamesOnlyButtonsAndAxesTheGameHas) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    const std::string path = dir.Write("s.jsonl", std::string("{\"frame\": 0, \"press\": \"Sell\"}\n") + c.line + "\n");
+    const std::string path =
+        dir.Write("s.jsonl", std::string("{\"frame\": 0, \"press\": \"Sell\"}\n") + c.line + "\n");
     std::vector<ScriptEvent> events;
     std::string error;
     EXPECT_FALSE(LoadScript(path, events, error));
@@ -119,8 +121,9 @@ TEST(HostileInput, AScriptNamesOnlyButtonsAndAxesTheGameHas) {
   }
   // Every name the game reads is taken.
   std::string all;
-  for (const char* b : {"Setting", "CloseSetting", "Music", "FX", "Sell", "Upgrade", "OnUpgradePop", "PopClose",
-                        "CoinsRewarded", "ElectricRewarded", "SpinRewarded", "AwakeRewarded", "Jump"})
+  for (const char* b :
+       {"Setting", "CloseSetting", "Music", "FX", "Sell", "Upgrade", "OnUpgradePop", "PopClose",
+        "CoinsRewarded", "ElectricRewarded", "SpinRewarded", "AwakeRewarded", "Jump"})
     all += std::string("{\"frame\": 1, \"press\": \"") + b + "\"}\n";
   all += "{\"frame\": 1, \"axes\": {\"Horizontal\": -1, \"Vertical\": 1}}\n";
   std::vector<ScriptEvent> events;

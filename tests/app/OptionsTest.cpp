@@ -26,10 +26,27 @@ TEST(Options, DefaultsAndEveryValue) {
   EXPECT_EQ(o.seed, 1u);
 
   Options v;
-  ASSERT_TRUE(Parse({"--headless", "--frames", "0", "--dt", "0.02", "--seed", "18446744073709551615",
-                     "--size", "320x240", "--save-dir", "/tmp/s", "--script", "in.jsonl",
-                     "--prefs-import", "a.json", "--prefs-export", "b.json", "--dump-state",
-                     "d.jsonl", "--content", "c"},
+  ASSERT_TRUE(Parse({"--headless",
+                     "--frames",
+                     "0",
+                     "--dt",
+                     "0.02",
+                     "--seed",
+                     "18446744073709551615",
+                     "--size",
+                     "320x240",
+                     "--save-dir",
+                     "/tmp/s",
+                     "--script",
+                     "in.jsonl",
+                     "--prefs-import",
+                     "a.json",
+                     "--prefs-export",
+                     "b.json",
+                     "--dump-state",
+                     "d.jsonl",
+                     "--content",
+                     "c"},
                     v, error))
       << error;
   EXPECT_TRUE(v.headless);
@@ -56,28 +73,17 @@ TEST(Options, BadInputIsRefusedWithTheOptionNamed) {
     std::vector<std::string> args;
     const char* named;  // the message names what was wrong
   } cases[] = {
-      {{"--bogus"}, "--bogus"},
-      {{"--headless", "frames"}, "frames"},
-      {{"--frames"}, "--frames"},
-      {{"--frames", "-1"}, "--frames"},
-      {{"--frames", "ten"}, "--frames"},
-      {{"--frames", "10x"}, "--frames"},
-      {{"--frames", ""}, "--frames"},
-      {{"--frames", "99999999999999999999"}, "--frames"},
-      {{"--dt", "0"}, "--dt"},
-      {{"--dt", "-0.01"}, "--dt"},
-      {{"--dt", "1"}, "--dt"},
-      {{"--dt", "abc"}, "--dt"},
-      {{"--dt", "nan"}, "--dt"},
-      {{"--dt", "0.01s"}, "--dt"},
-      {{"--seed", "-1"}, "--seed"},
-      {{"--seed", "x"}, "--seed"},
-      {{"--size", "320"}, "--size"},
-      {{"--size", "320x"}, "--size"},
-      {{"--size", "10x10"}, "--size"},
-      {{"--size", "320x240x2"}, "--size"},
-      {{"--save-dir"}, "--save-dir"},
-      {{"--script", ""}, "--script"},
+      {{"--bogus"}, "--bogus"},          {{"--headless", "frames"}, "frames"},
+      {{"--frames"}, "--frames"},        {{"--frames", "-1"}, "--frames"},
+      {{"--frames", "ten"}, "--frames"}, {{"--frames", "10x"}, "--frames"},
+      {{"--frames", ""}, "--frames"},    {{"--frames", "99999999999999999999"}, "--frames"},
+      {{"--dt", "0"}, "--dt"},           {{"--dt", "-0.01"}, "--dt"},
+      {{"--dt", "1"}, "--dt"},           {{"--dt", "abc"}, "--dt"},
+      {{"--dt", "nan"}, "--dt"},         {{"--dt", "0.01s"}, "--dt"},
+      {{"--seed", "-1"}, "--seed"},      {{"--seed", "x"}, "--seed"},
+      {{"--size", "320"}, "--size"},     {{"--size", "320x"}, "--size"},
+      {{"--size", "10x10"}, "--size"},   {{"--size", "320x240x2"}, "--size"},
+      {{"--save-dir"}, "--save-dir"},    {{"--script", ""}, "--script"},
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -104,7 +110,10 @@ TEST(Options, AutoplaySeedAndInvariants) {
       {{"--autoplay=7", "--seed", "42"}, true, 7, false},  // its own seed wins
       {{"--autoplay=0"}, true, 0, false},
       {{"--check-invariants"}, false, 1, true},
-      {{"--autoplay=18446744073709551615", "--check-invariants"}, true, 18446744073709551615ull, true},
+      {{"--autoplay=18446744073709551615", "--check-invariants"},
+       true,
+       18446744073709551615ull,
+       true},
   };
   for (const Case& c : cases) {
     std::string joined;

@@ -16,19 +16,19 @@
 #include "RecordedLines.h"
 #include "Script.h"
 #include "Version.h"
-#include "support/TempDir.h"
 #include "app/HeadlessRun.h"
-#include "support/Files.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "support/Files.h"
+#include "support/TempDir.h"
 
 namespace {
 
-using testsupport::TempDir;
 using apptest::RunQuiet;
+using nlohmann::json;
 using testsupport::ReadJsonLines;
 using testsupport::ReadText;
-using nlohmann::json;
+using testsupport::TempDir;
 
 // The game's final snapshot; the bot's own tally is not the game's state.
 json FinalState(const std::string& dumpPath) {
@@ -51,7 +51,8 @@ struct Recorded {
 };
 
 // A bot session of `frames` frames, written down.
-Recorded RecordBot(const TempDir& dir, uint64_t seed, long frames, float dt, const std::string& script = "") {
+Recorded RecordBot(const TempDir& dir, uint64_t seed, long frames, float dt,
+                   const std::string& script = "") {
   Options o = apptest::BotOptions(dir, seed, frames, "played");
   o.dt = dt;
   o.script = script;
@@ -101,7 +102,8 @@ TEST(RecordReplay, BotSessionReplaysToAnIdenticalState) {
     const json a = FinalState(played.dump), b = FinalState(replayed.dump);
     EXPECT_EQ(a["frame"], c.frames);
     const json tally = ReadJsonLines(played.dump).back()["autoplay"];
-    EXPECT_GT(a["prefs"]["floats"].value("PlayerZ", 0.0), 5.0) << "the bot went nowhere: the comparison would say little";
+    EXPECT_GT(a["prefs"]["floats"].value("PlayerZ", 0.0), 5.0)
+        << "the bot went nowhere: the comparison would say little";
     EXPECT_GT(tally.value("upgrades", 0) + tally.value("sales", 0) + tally.value("taps", 0), 0);
     for (auto it = a.begin(); it != a.end(); ++it) EXPECT_EQ(it.value(), b[it.key()]) << it.key();
     EXPECT_EQ(ReadText(played.store), ReadText(replayed.store));
@@ -123,8 +125,9 @@ TEST(RecordReplay, EveryRecordedKindReadsBackBitForBit) {
   ScriptEvent press = make(K::Press, 1);
   press.name = "Upgrade";
   events.push_back(press);
-  for (tl::TouchPhase phase : {tl::TouchPhase::Began, tl::TouchPhase::Moved, tl::TouchPhase::Stationary,
-                               tl::TouchPhase::Ended, tl::TouchPhase::Canceled}) {
+  for (tl::TouchPhase phase :
+       {tl::TouchPhase::Began, tl::TouchPhase::Moved, tl::TouchPhase::Stationary,
+        tl::TouchPhase::Ended, tl::TouchPhase::Canceled}) {
     ScriptEvent t = make(K::Touch, 2);
     t.phase = phase;
     t.position = {270.123456f, 1e-7f};
@@ -216,14 +219,17 @@ TEST(RecordReplay, MalformedRecordedLinesNameTheirLine) {
       "{\"frame\": 1, \"key\": {\"code\": 65, \"down\": true}, \"mouse\": {\"down\": true}}",
       "{\"recording\": {\"seed\": 1, \"dt\": 0.02}}",
       "{\"recording\": {\"version\": \"1\", \"seed\": -1, \"dt\": 0.02}}",
-      "{\"recording\": {\"version\": \"1\", \"seed\": 1, \"dt\": 0.02, \"width\": 10, \"height\": 10}}",
+      "{\"recording\": {\"version\": \"1\", \"seed\": 1, \"dt\": 0.02, \"width\": 10, \"height\": "
+      "10}}",
   };
   for (const char* line : bad) {
     SCOPED_TRACE(line);
     TempDir dir;
     // The bad line comes second, after a good one (a recording's first line only opens a file).
     const bool header = std::string(line).find("recording") != std::string::npos;
-    const std::string text = header ? std::string(line) + "\n" : std::string("{\"frame\": 0, \"press\": \"Upgrade\"}\n") + line + "\n";
+    const std::string text =
+        header ? std::string(line) + "\n"
+               : std::string("{\"frame\": 0, \"press\": \"Upgrade\"}\n") + line + "\n";
     std::vector<ScriptEvent> out;
     std::string error;
     EXPECT_FALSE(LoadScript(dir.Write("bad.jsonl", text), out, error));
@@ -233,9 +239,11 @@ TEST(RecordReplay, MalformedRecordedLinesNameTheirLine) {
   TempDir dir;
   std::vector<ScriptEvent> out;
   std::string error;
-  EXPECT_FALSE(LoadScript(dir.Write("late.jsonl", "{\"frame\": 0, \"press\": \"Upgrade\"}\n"
-                                                  "{\"recording\": {\"version\": \"1\", \"seed\": 1, \"dt\": 0.02}}\n"),
-                          out, error));
+  EXPECT_FALSE(
+      LoadScript(dir.Write("late.jsonl",
+                           "{\"frame\": 0, \"press\": \"Upgrade\"}\n"
+                           "{\"recording\": {\"version\": \"1\", \"seed\": 1, \"dt\": 0.02}}\n"),
+                 out, error));
   EXPECT_NE(error.find(":2: "), std::string::npos) << error;
 }
 
@@ -245,7 +253,8 @@ TEST(RecordReplay, FrameTimeLinesSetTheStepFromTheirFrame) {
   const std::string walk = "{\"frame\": 0, \"axes\": {\"Vertical\": 1}}\n";
   const std::string script = dir.Write("walk.jsonl", walk + "{\"frame\": 150, \"dt\": 0.05}\n");
   // A replay gives no save folder: it plays on a scratch copy of the recorded store.
-  auto run = [&](const std::string& s, const std::string& name, const std::string& record, bool replay = false) {
+  auto run = [&](const std::string& s, const std::string& name, const std::string& record,
+                 bool replay = false) {
     Options o;
     o.headless = true;
     o.frames = 300;

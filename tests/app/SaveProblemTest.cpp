@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "GameSession.h"
-#include "support/TempDir.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/UiText.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -19,7 +19,8 @@ using testsupport::TempDir;
 // The shown HUD text that holds `part`, or "".
 std::string ShownText(tl::Scene& scene, const std::string& part) {
   for (tl::UiText* t : scene.FindAll<tl::UiText>())
-    if (t->Object().ActiveInHierarchy() && t->Text().find(part) != std::string::npos) return t->Text();
+    if (t->Object().ActiveInHierarchy() && t->Text().find(part) != std::string::npos)
+      return t->Text();
   return "";
 }
 
@@ -50,7 +51,8 @@ TEST(SaveProblem, ASecondCopyOnTheSameSaveFolderSaysSoAndSavesNothing) {
     second.Step(1 / 60.0f);
     const std::string notice = ShownText(second.GetScene(), "will not be saved");
     EXPECT_NE(notice.find("another copy"), std::string::npos) << notice;
-    EXPECT_TRUE(Logged("progress will not be saved this run: another copy")) << "said in the log too";
+    EXPECT_TRUE(Logged("progress will not be saved this run: another copy"))
+        << "said in the log too";
     EXPECT_EQ(second.Store().GetInt("TotalCoins", 0), 5) << "the progress is on show";
     second.Built().input->ScriptPress("Sell");
     second.Step(1 / 60.0f);

@@ -10,12 +10,13 @@ using testsupport::TempDir;
 
 TEST(Script, ReadsEveryKindInFrameOrder) {
   TempDir dir;
-  const std::string path = dir.Write("s.jsonl",
-                                     "{\"frame\": 120, \"press\": \"Sell\"}\n"
-                                     "\n"
-                                     "{\"frame\": 0, \"axes\": {\"Horizontal\": 0.5, \"Vertical\": 3}}\n"
-                                     "{\"frame\": 200, \"touch\": {\"phase\": \"cancelled\", \"x\": 640, \"y\": 360}}\n"
-                                     "{\"frame\": 120, \"dump\": \"after sale\"}\n");
+  const std::string path =
+      dir.Write("s.jsonl",
+                "{\"frame\": 120, \"press\": \"Sell\"}\n"
+                "\n"
+                "{\"frame\": 0, \"axes\": {\"Horizontal\": 0.5, \"Vertical\": 3}}\n"
+                "{\"frame\": 200, \"touch\": {\"phase\": \"cancelled\", \"x\": 640, \"y\": 360}}\n"
+                "{\"frame\": 120, \"dump\": \"after sale\"}\n");
   std::vector<ScriptEvent> events;
   std::string error;
   ASSERT_TRUE(LoadScript(path, events, error)) << error;
@@ -54,8 +55,9 @@ TEST(Script, MalformedLineIsReportedWithItsNumber) {
   TempDir dir;
   for (const char* line : bad) {
     SCOPED_TRACE(line);
-    const std::string path = dir.Write("bad.jsonl", std::string("{\"frame\": 0, \"dump\": \"a\"}\n\n") +
-                                                        line + "\n{\"frame\": 9, \"dump\": \"b\"}\n");
+    const std::string path =
+        dir.Write("bad.jsonl", std::string("{\"frame\": 0, \"dump\": \"a\"}\n\n") + line +
+                                   "\n{\"frame\": 9, \"dump\": \"b\"}\n");
     std::vector<ScriptEvent> events(1);
     std::string error;
     EXPECT_FALSE(LoadScript(path, events, error));

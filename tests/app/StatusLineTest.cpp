@@ -9,9 +9,9 @@
 #include "GameSession.h"
 #include "StateDump.h"
 #include "StatusLine.h"
-#include "support/TempDir.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Gui.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -69,7 +69,9 @@ TEST(StatusLine, TheGamePlaysTheSameWithIt) {
   auto play = [&](bool caption) {
     GameSession session;
     std::string error;
-    EXPECT_TRUE(session.Start(Bot(dir, caption ? "with" : "without"), tl::AudioBackend::Silent, error)) << error;
+    EXPECT_TRUE(
+        session.Start(Bot(dir, caption ? "with" : "without"), tl::AudioBackend::Silent, error))
+        << error;
     if (caption) AddStatusLine(session);
     for (long f = 0; f < 2000; ++f) {
       session.Step(1.0f / 60.0f);

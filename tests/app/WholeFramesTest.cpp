@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "GameSession.h"
-#include "support/TempDir.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -97,13 +97,15 @@ TEST(WholeFrames, AKillAtAnyWriteOfASaleKeepsTheSaleWholeOrNotAtAll) {
 
     auto store = tl::Prefs::Open(dir / save);
     const Sold got = Read(*store);
-    const bool untouched = got.coins == before.coins && got.green == before.green && got.pine == before.pine;
-    const bool whole = got.coins == after.coins && got.green == after.green && got.pine == after.pine;
+    const bool untouched =
+        got.coins == before.coins && got.green == before.green && got.pine == before.pine;
+    const bool whole =
+        got.coins == after.coins && got.green == after.green && got.pine == after.pine;
     if (k > frameWrites) {
       EXPECT_TRUE(whole) << "the ended frame was not saved";
     }
-    EXPECT_TRUE(untouched || whole) << "coins " << got.coins << ", Green " << got.green << ", Pine "
-                                    << got.pine;
+    EXPECT_TRUE(untouched || whole)
+        << "coins " << got.coins << ", Green " << got.green << ", Pine " << got.pine;
   }
 }
 

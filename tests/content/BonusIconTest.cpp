@@ -20,10 +20,12 @@ TEST(BonusIcon, StandsAboveTheCanopyOfEveryTreeKindAndSize) {
     // Trees vary in size by where they stand; a few places give the range.
     for (float x : {-6.0f, -1.2f, 2.4f, 4.8f}) {
       SCOPED_TRACE(type._Color + " at x " + std::to_string(x));
-      tl::SceneObject* tree = g.scene->Instantiate(*type.TreePrefab.Get(), glm::vec3(x, 0, 40 + x * 3), glm::quat(1, 0, 0, 0));
+      tl::SceneObject* tree = g.scene->Instantiate(
+          *type.TreePrefab.Get(), glm::vec3(x, 0, 40 + x * 3), glm::quat(1, 0, 0, 0));
       const tl::SceneObject* model = tree->FindChild("Model");
       float top = 0;
-      for (const glm::vec3& p : model->Get<tl::MeshRenderer>()->mesh->positions) top = std::max(top, p.y);
+      for (const glm::vec3& p : model->Get<tl::MeshRenderer>()->mesh->positions)
+        top = std::max(top, p.y);
       top = top * model->LossyScale().y + tree->Position().y;
       tl::SceneObject* copy = g.scene->Instantiate(*icon, tree);
       const auto* sprite = copy->Get<tl::SpriteRenderer>();

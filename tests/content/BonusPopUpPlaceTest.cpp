@@ -15,8 +15,8 @@ bool Overlap(const glm::vec4& a, const glm::vec4& b) {
 }
 
 TEST(BonusPopUpPlace, CoversNoClockAndNoRewardButton) {
-  for (glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(720, 1280), glm::ivec2(768, 1024), glm::ivec2(1080, 1920),
-                          glm::ivec2(1280, 720)}) {
+  for (glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(720, 1280), glm::ivec2(768, 1024),
+                          glm::ivec2(1080, 1920), glm::ivec2(1280, 720)}) {
     SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
     testsupport::RealGame g;
     g.Build();
@@ -31,7 +31,8 @@ TEST(BonusPopUpPlace, CoversNoClockAndNoRewardButton) {
       const tl::SceneObject* slot = g.scene->Find("ClockSlot" + std::to_string(i));
       EXPECT_FALSE(Overlap(r, slot->Get<tl::UiRect>()->ScreenRect())) << "covers clock " << i;
     }
-    for (const char* b : {"CoinRewardBtn", "SpinRewardBtn", "ElectricSawRewardBtn", "AwakeRewardBtn"})
+    for (const char* b :
+         {"CoinRewardBtn", "SpinRewardBtn", "ElectricSawRewardBtn", "AwakeRewardBtn"})
       EXPECT_FALSE(Overlap(r, g.scene->Find(b)->Get<tl::UiRect>()->ScreenRect())) << "covers " << b;
   }
 }

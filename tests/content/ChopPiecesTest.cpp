@@ -46,7 +46,8 @@ TEST(ChopPieces, WoodThatHopsAMetreAndLandsNearItsTree) {
   for (auto& [o, f] : pieces) {
     const tl::MeshRenderer* r = o->Get<tl::MeshRenderer>();
     ASSERT_NE(r, nullptr);
-    for (const glm::vec4& c : r->mesh->colors) ASSERT_TRUE(Woody(c)) << o->Name() << " is not wood-coloured";
+    for (const glm::vec4& c : r->mesh->colors)
+      ASSERT_TRUE(Woody(c)) << o->Name() << " is not wood-coloured";
   }
   for (int f = 0; f < 110; ++f) {  // just under their two seconds
     g.Step();
@@ -62,7 +63,8 @@ TEST(ChopPieces, WoodThatHopsAMetreAndLandsNearItsTree) {
     if (f.top - f.start.y > 0.4f) ++hopped;
     EXPECT_LT(f.top - f.start.y, 2.0f) << "flew up past the camera";
     EXPECT_LT(f.last.y, 0.6f) << "still in the air";
-    EXPECT_LT(glm::distance(glm::vec2(f.last.x, f.last.z), glm::vec2(base.x, base.z)), 3.0f) << "landed far away";
+    EXPECT_LT(glm::distance(glm::vec2(f.last.x, f.last.z), glm::vec2(base.x, base.z)), 3.0f)
+        << "landed far away";
   }
   EXPECT_GT(hopped * 2, static_cast<int>(pieces.size())) << "most pieces should hop up";
 }

@@ -16,7 +16,8 @@ TEST(CompanionView, StaysInViewAboveTheBottomButtons) {
     const char* what;
     float vertical, horizontal;
   };
-  const Case cases[] = {{"standing", 0, 0}, {"walking on", 1, 0}, {"walking on and aside", 1, 0.6f}};
+  const Case cases[] = {
+      {"standing", 0, 0}, {"walking on", 1, 0}, {"walking on and aside", 1, 0.6f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     testsupport::RealGame g;
@@ -38,7 +39,8 @@ TEST(CompanionView, StaysInViewAboveTheBottomButtons) {
     for (int f = 0; f < 240; ++f) {
       g.Step();
       if (f < 60) continue;  // she catches up first
-      const glm::vec3 s = g.scene->MainCamera()->WorldToScreenPoint(her->Position() + glm::vec3(0, 0.8f, 0));
+      const glm::vec3 s =
+          g.scene->MainCamera()->WorldToScreenPoint(her->Position() + glm::vec3(0, 0.8f, 0));
       ++checked;
       ASSERT_GT(s.y, buttonsTop) << "frame " << f << ": under the bottom buttons";
       ASSERT_LT(s.y, 960);

@@ -19,9 +19,20 @@ TEST(FeedbackSounds, EachActionPlaysItsOwnClipUnderTheEffectsSwitch) {
   };
   const Case cases[] = {
       {"selling stock", [](testsupport::RealGame& g) { g.In().ScriptPress("Sell"); }, "sell"},
-      {"selling nothing", [](testsupport::RealGame& g) { g.Store().SetInt("Green", 0); g.Gm().UpdateTreeCounts(); g.In().ScriptPress("Sell"); }, nullptr},
+      {"selling nothing",
+       [](testsupport::RealGame& g) {
+         g.Store().SetInt("Green", 0);
+         g.Gm().UpdateTreeCounts();
+         g.In().ScriptPress("Sell");
+       },
+       nullptr},
       {"buying an upgrade", [](testsupport::RealGame& g) { g.Gm().UpgradeAxe(); }, "upgrade"},
-      {"an upgrade not afforded", [](testsupport::RealGame& g) { g.Store().SetInt("TotalCoins", 0); g.Gm().UpgradeAxe(); }, nullptr},
+      {"an upgrade not afforded",
+       [](testsupport::RealGame& g) {
+         g.Store().SetInt("TotalCoins", 0);
+         g.Gm().UpgradeAxe();
+       },
+       nullptr},
       {"a bonus", [](testsupport::RealGame& g) { g.Gm().PopBonus(1); }, "bonus"},
   };
   for (bool fxMuted : {false, true}) {

@@ -63,7 +63,8 @@ TEST(FirstRun, HintShowsForANewPlayerUntilTheFirstChop) {
       if (f == 100) g.In().ScriptSetAxis("Vertical", 0);
       g.Step();
       for (game::Tree* t : g.Trees()) chopped = chopped || t->Health < t->StartHealth();
-      for (const game::TreeType& t : g.Gm().TreeTypes) chopped = chopped || g.Store().GetInt(t._Color, 0) > 0;
+      for (const game::TreeType& t : g.Gm().TreeTypes)
+        chopped = chopped || g.Store().GetInt(t._Color, 0) > 0;
       if (!chopped) {
         EXPECT_EQ(hint->ActiveSelf(), c.newPlayer) << "frame " << f;
       }

@@ -52,7 +52,8 @@ TEST(Flash, CoversEveryJumpUntilTheGroundHasFollowed) {
       // From the frame before the move until the floor stands under the player again.
       size_t until = i;
       while (until < f.size() && std::fabs(f[until].floorZ - f[until].z) > 0.01f) ++until;
-      for (size_t k = i - 1; k <= until + 1 && k < f.size(); ++k) EXPECT_FLOAT_EQ(f[k].flash, 1.0f) << "frame " << k;
+      for (size_t k = i - 1; k <= until + 1 && k < f.size(); ++k)
+        EXPECT_FLOAT_EQ(f[k].flash, 1.0f) << "frame " << k;
     }
     EXPECT_GE(jumps, 1);
     EXPECT_EQ(f.back().flash, 0.0f) << "the flash ends";

@@ -56,7 +56,8 @@ TEST(FlightScenery, ForestLiesUnderTheWholeFlightAndGoesAtTheLanding) {
   for (int f = 0; f < 60 * 8; f += 30) {
     g.Step(30);
     SCOPED_TRACE(f);
-    for (float ahead : {0.0f, 30.0f, 120.0f}) EXPECT_EQ(ForestAheadShown(g, ahead), 1) << ahead << " ahead";
+    for (float ahead : {0.0f, 30.0f, 120.0f})
+      EXPECT_EQ(ForestAheadShown(g, ahead), 1) << ahead << " ahead";
   }
   g.Step(60 * 3);
   for (float ahead : {0.0f, 30.0f}) EXPECT_EQ(ForestAheadShown(g, ahead), 0);

@@ -23,7 +23,8 @@ struct Layers : testsupport::RealGame {
     Collect(built.hud, prefix, out);
     return out;
   }
-  static void Collect(tl::SceneObject* o, const std::string& prefix, std::vector<tl::SceneObject*>& out) {
+  static void Collect(tl::SceneObject* o, const std::string& prefix,
+                      std::vector<tl::SceneObject*>& out) {
     if (!o || !o->ActiveInHierarchy()) return;
     if (o->Name().rfind(prefix, 0) == 0) out.push_back(o);
     for (int i = 0; i < o->ChildCount(); ++i) Collect(o->Child(i), prefix, out);
@@ -49,8 +50,8 @@ TEST(HudLayers, ScreensThatTakeAttentionCoverEveryWorldPopUp) {
     const char* screen;
     bool raisedBefore;  // pop-ups raised before the screen opened, or while it shows
   };
-  const Case cases[] = {{"AxeUpgradePop", true},  {"AxeUpgradePop", false}, {"PauseScreen", true},
-                        {"PauseScreen", false},   {"AdScreen", true},       {"AdScreen", false}};
+  const Case cases[] = {{"AxeUpgradePop", true}, {"AxeUpgradePop", false}, {"PauseScreen", true},
+                        {"PauseScreen", false},  {"AdScreen", true},       {"AdScreen", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.screen) + (c.raisedBefore ? " opened after" : " opened before"));
     Layers g;
@@ -66,7 +67,8 @@ TEST(HudLayers, ScreensThatTakeAttentionCoverEveryWorldPopUp) {
       EXPECT_FALSE(shown.empty()) << kind << " was raised";
       pops.insert(pops.end(), shown.begin(), shown.end());
     }
-    for (tl::SceneObject* p : pops) EXPECT_TRUE(tl::DrawnAbove(*screen, *p)) << p->Name() << " shows over it";
+    for (tl::SceneObject* p : pops)
+      EXPECT_TRUE(tl::DrawnAbove(*screen, *p)) << p->Name() << " shows over it";
   }
 }
 

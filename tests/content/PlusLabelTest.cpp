@@ -23,7 +23,9 @@ struct Labels : testsupport::RealGame {
     for (int i = 0; i < 10; ++i) t->OnTreeClicked();
     Gm().IsManHelpEnabled = false;
   }
-  glm::vec2 ScreenAt(game::Tree* t) { return glm::vec2(scene->MainCamera()->WorldToScreenPoint(t->Object().Position())); }
+  glm::vec2 ScreenAt(game::Tree* t) {
+    return glm::vec2(scene->MainCamera()->WorldToScreenPoint(t->Object().Position()));
+  }
   // Two live trees of one kind, the pair nearest (or farthest) apart on the screen.
   std::pair<game::Tree*, game::Tree*> Pair(bool nearest) {
     std::pair<game::Tree*, game::Tree*> best{nullptr, nullptr};

@@ -116,7 +116,9 @@ TEST_F(RenderSceneTest, WorldAndHudBothDraw) {
 
   // The HUD: the orange "Sell" button bottom left, the dark coin panel top left.
   const Region sell{0.06f, 0.89f, 0.28f, 0.96f};
-  EXPECT_GT(Share(sell, [](const Rgb& p) { return p.r > 200 && p.g > 90 && p.g < 190 && p.b < 110; }), 0.5)
+  EXPECT_GT(
+      Share(sell, [](const Rgb& p) { return p.r > 200 && p.g > 90 && p.g < 190 && p.b < 110; }),
+      0.5)
       << "no orange Sell button bottom left";
   const Region coins{0.05f, 0.025f, 0.40f, 0.085f};
   EXPECT_LT(MedianLuma(coins) + 40, MedianLuma(world)) << "no dark coin panel top left";

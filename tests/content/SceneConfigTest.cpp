@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -34,7 +34,8 @@ std::string WriteTemp(const std::string& text) {
 TEST(SceneConfigTest, TheShippedContentLoads) {
   content::SceneConfig c;
   std::string error;
-  ASSERT_TRUE(content::LoadSceneConfig(content::DefaultContentDir() + "/scene.json", c, error)) << error;
+  ASSERT_TRUE(content::LoadSceneConfig(content::DefaultContentDir() + "/scene.json", c, error))
+      << error;
   EXPECT_EQ(c.treeTypes.size(), 15u);
   EXPECT_EQ(c.bonusses.size(), 13u);
   EXPECT_LE(c.reverseLimit, -205);
@@ -51,14 +52,17 @@ TEST(SceneConfigTest, ABadEntryIsAnErrorThatNamesIt) {
   const std::vector<Case> cases = {
       {"tree types missing", [](json& j) { j.erase("treeTypes"); }, "treeTypes"},
       {"too few tree types", [](json& j) { j["treeTypes"].erase(14); }, "treeTypes"},
-      {"row count not a number", [](json& j) { j["treeTypes"][3]["_rowCount"] = "many"; }, "treeTypes[3]._rowCount"},
+      {"row count not a number", [](json& j) { j["treeTypes"][3]["_rowCount"] = "many"; },
+       "treeTypes[3]._rowCount"},
       {"empty type name", [](json& j) { j["treeTypes"][0]["_Color"] = ""; }, "treeTypes[0]._Color"},
       {"health of zero", [](json& j) { j["treeTypes"][2]["health"] = 0; }, "treeTypes[2].health"},
-      {"bonus without text", [](json& j) { j["bonusses"][5].erase("_Description"); }, "bonusses[5]._Description"},
+      {"bonus without text", [](json& j) { j["bonusses"][5].erase("_Description"); },
+       "bonusses[5]._Description"},
       {"timer not a number", [](json& j) { j["bonusTimers"][1] = "ten"; }, "bonusTimers[1]"},
       {"camera band the wrong way", [](json& j) { j["camera"]["minX"] = 5; }, "camera.minX"},
       {"limit above the cut scene", [](json& j) { j["reverseLimit"] = -100; }, "reverseLimit"},
-      {"ad setting missing", [](json& j) { j["ads"].erase("rewardedUnitId"); }, "ads.rewardedUnitId"},
+      {"ad setting missing", [](json& j) { j["ads"].erase("rewardedUnitId"); },
+       "ads.rewardedUnitId"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -93,25 +97,31 @@ TEST(SceneConfigTest, NonsenseIsRefusedWithTheKeyAndTheValue) {
     const char* value;
   };
   const std::vector<Case> cases = {
-      {"no field of view", [](json& j) { j["camera"]["fieldOfView"] = 0; }, "camera.fieldOfView", "0"},
+      {"no field of view", [](json& j) { j["camera"]["fieldOfView"] = 0; }, "camera.fieldOfView",
+       "0"},
       {"a field of view past half a turn", [](json& j) { j["camera"]["fieldOfView"] = 200; },
        "camera.fieldOfView", "200"},
-      {"health past any float", [](json& j) { j["treeTypes"][4]["health"] = 1e39; }, "treeTypes[4].health",
-       "1e+39"},
-      {"no rows", [](json& j) { j["treeTypes"][1]["_rowCount"] = 0; }, "treeTypes[1]._rowCount", "0"},
-      {"two types of one colour", [](json& j) { j["treeTypes"][6]["_Color"] = "Green"; }, "treeTypes[6]._Color",
-       "\"Green\""},
+      {"health past any float", [](json& j) { j["treeTypes"][4]["health"] = 1e39; },
+       "treeTypes[4].health", "1e+39"},
+      {"no rows", [](json& j) { j["treeTypes"][1]["_rowCount"] = 0; }, "treeTypes[1]._rowCount",
+       "0"},
+      {"two types of one colour", [](json& j) { j["treeTypes"][6]["_Color"] = "Green"; },
+       "treeTypes[6]._Color", "\"Green\""},
       {"a negative timer", [](json& j) { j["bonusTimers"][2] = -5; }, "bonusTimers[2]", "-5"},
-      {"an unknown look", [](json& j) { j["treeTypes"][3]["look"] = "palm"; }, "treeTypes[3].look", "\"palm\""},
-      {"an unknown icon", [](json& j) { j["bonusses"][7]["icon"] = "icon:rocket"; }, "bonusses[7].icon",
-       "\"icon:rocket\""},
-      {"a colour channel past 1", [](json& j) { j["bonusses"][2]["color"][0] = 3; }, "bonusses[2].color", "3"},
+      {"an unknown look", [](json& j) { j["treeTypes"][3]["look"] = "palm"; }, "treeTypes[3].look",
+       "\"palm\""},
+      {"an unknown icon", [](json& j) { j["bonusses"][7]["icon"] = "icon:rocket"; },
+       "bonusses[7].icon", "\"icon:rocket\""},
+      {"a colour channel past 1", [](json& j) { j["bonusses"][2]["color"][0] = 3; },
+       "bonusses[2].color", "3"},
       {"a fill rate past 1", [](json& j) { j["ads"]["fillRate"] = 1.5; }, "ads.fillRate", "1.5"},
-      {"a negative ad latency", [](json& j) { j["ads"]["loadLatency"] = -1; }, "ads.loadLatency", "-1"},
-      {"a video of no length", [](json& j) { j["ads"]["videoLength"] = 0; }, "ads.videoLength", "0"},
+      {"a negative ad latency", [](json& j) { j["ads"]["loadLatency"] = -1; }, "ads.loadLatency",
+       "-1"},
+      {"a video of no length", [](json& j) { j["ads"]["videoLength"] = 0; }, "ads.videoLength",
+       "0"},
       {"no flight speed", [](json& j) { j["flySpeed"] = 0; }, "flySpeed", "0"},
-      {"a camera offset past any float", [](json& j) { j["camera"]["offset"][1] = -1e39; }, "camera.offset",
-       "-1e+39"},
+      {"a camera offset past any float", [](json& j) { j["camera"]["offset"][1] = -1e39; },
+       "camera.offset", "-1e+39"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

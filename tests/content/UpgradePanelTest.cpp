@@ -15,7 +15,8 @@ TEST(UpgradePanel, ShowsLevelDamageAndMaxAtTheTop) {
     const char* info;
     bool top;
   };
-  const Case cases[] = {{1, "LEVEL 1   DAMAGE 100", false}, {21, "LEVEL 21   DAMAGE 2100", false},
+  const Case cases[] = {{1, "LEVEL 1   DAMAGE 100", false},
+                        {21, "LEVEL 21   DAMAGE 2100", false},
                         {22, "LEVEL 22   DAMAGE 2200", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);

@@ -31,7 +31,8 @@ TEST_P(CorpusReplay, EverySeedAndFindingRunsClean) {
     for (const auto& entry : fs::directory_iterator(dir)) {
       if (!entry.is_regular_file()) continue;
       std::ifstream in(entry.path(), std::ios::binary);
-      const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
       SCOPED_TRACE(entry.path().string());
       EXPECT_EQ(t.entry(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), 0);
       ++inputs;
@@ -45,6 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Fuzz, CorpusReplay,
                                            Target{"script_reader", fuzz::ScriptReader},
                                            Target{"content_loader", fuzz::ContentLoader},
                                            Target{"state_restore", fuzz::StateRestore}),
-                         [](const ::testing::TestParamInfo<Target>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<Target>& i) {
+                           return std::string(i.param.name);
+                         });
 
 }  // namespace

@@ -7,19 +7,17 @@
 
 namespace fuzz {
 
-int StoreImport(const uint8_t* data, size_t size);   // --prefs-import documents
-int ScriptReader(const uint8_t* data, size_t size);  // --script files
-int ContentLoader(const uint8_t* data, size_t size); // scene.json
-int StateRestore(const uint8_t* data, size_t size);  // stored values read back at start-up
+int StoreImport(const uint8_t* data, size_t size);    // --prefs-import documents
+int ScriptReader(const uint8_t* data, size_t size);   // --script files
+int ContentLoader(const uint8_t* data, size_t size);  // scene.json
+int StateRestore(const uint8_t* data, size_t size);   // stored values read back at start-up
 
 }  // namespace fuzz
 
 // libFuzzer's entry in each fuzz target; the corpus replay test calls the functions above.
 #ifdef TL_LIBFUZZER
-#define TL_FUZZ_ENTRY(fn)                                                           \
-  extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {          \
-    return fn(data, size);                                                           \
-  }
+#define TL_FUZZ_ENTRY(fn) \
+  extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return fn(data, size); }
 #else
 #define TL_FUZZ_ENTRY(fn)
 #endif

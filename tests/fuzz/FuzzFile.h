@@ -11,7 +11,8 @@ namespace fuzz {
 class FuzzFile {
  public:
   FuzzFile(const uint8_t* data, size_t size, const std::string& name = "input")
-      : path_(dir_.Write(name, size ? std::string(reinterpret_cast<const char*>(data), size) : std::string())) {}
+      : path_(dir_.Write(
+            name, size ? std::string(reinterpret_cast<const char*>(data), size) : std::string())) {}
   const std::string& Path() const { return path_; }
   const std::string& Dir() const { return dir_.Path(); }
 

@@ -16,12 +16,30 @@ namespace fuzz {
 namespace {
 
 // Every key the game stores with a fixed name, and a few of the built ones.
-const char* const kKeys[] = {
-    "PlayingFirstTime", "TotalCoins",        "AxeDamageLevel",  "ScytheDamageLevel", "CurrentZ",
-    "TreeTypeIndex",    "TypesSpawned",      "PlayerX",         "PlayerZ",           "IsInRainbowLand",
-    "IsinGrassLand",    "IsMagicForestEntered", "IsDorthyFollowing", "CutSceneDone", "LastSpawnBonus",
-    "DorthyCharecterX", "DorthyCharecterZ",  "Green",           "Pine",              "Wheat",
-    "Golden",           "Green00",           "Green15",         "R"};
+const char* const kKeys[] = {"PlayingFirstTime",
+                             "TotalCoins",
+                             "AxeDamageLevel",
+                             "ScytheDamageLevel",
+                             "CurrentZ",
+                             "TreeTypeIndex",
+                             "TypesSpawned",
+                             "PlayerX",
+                             "PlayerZ",
+                             "IsInRainbowLand",
+                             "IsinGrassLand",
+                             "IsMagicForestEntered",
+                             "IsDorthyFollowing",
+                             "CutSceneDone",
+                             "LastSpawnBonus",
+                             "DorthyCharecterX",
+                             "DorthyCharecterZ",
+                             "Green",
+                             "Pine",
+                             "Wheat",
+                             "Golden",
+                             "Green00",
+                             "Green15",
+                             "R"};
 constexpr size_t kKeyCount = sizeof(kKeys) / sizeof(kKeys[0]);
 
 }  // namespace

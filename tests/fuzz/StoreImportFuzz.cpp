@@ -12,8 +12,8 @@ namespace fuzz {
 int StoreImport(const uint8_t* data, size_t size) {
   tl::Log::SetEcho(false);
   const nlohmann::json doc =
-      nlohmann::json::parse(reinterpret_cast<const char*>(data), reinterpret_cast<const char*>(data) + size,
-                            nullptr, false);
+      nlohmann::json::parse(reinterpret_cast<const char*>(data),
+                            reinterpret_cast<const char*>(data) + size, nullptr, false);
   if (doc.is_discarded()) return 0;
   auto store = tl::Prefs::InMemory();
   std::string why;

@@ -10,9 +10,9 @@ namespace {
 
 using testsupport::RealGame;
 
-constexpr float kFront = 500;     // where the third forest stage ended
-constexpr float kLane = 6.5f;     // between the outermost trees and the wall: nothing in the way
-constexpr float kDoorX = 3.5f;    // in front of the grass land's entrance
+constexpr float kFront = 500;   // where the third forest stage ended
+constexpr float kLane = 6.5f;   // between the outermost trees and the wall: nothing in the way
+constexpr float kDoorX = 3.5f;  // in front of the grass land's entrance
 constexpr int kFlightSeconds = 30;
 
 struct FourthStage {
@@ -22,7 +22,7 @@ struct FourthStage {
     g.Store().SetFloat("PlayerX", kLane);
     g.Store().SetFloat("PlayerZ", kFront - 10);
     g.Start();
-    g.Step();  // a stage starts; the restore counts it as the first
+    g.Step();                 // a stage starts; the restore counts it as the first
     g.Gm().TypesSpawned = 4;  // make it the fourth: the cave waits once it ends
   }
   tl::SceneObject& Player() { return *g.built.player; }

@@ -41,8 +41,9 @@ struct LandRun {
     g.In().ScriptSetAxis("Vertical", 0);
     g.Step();
     game::GameManager& gm = g.Gm();
-    return {g.built.player->Position().z, gm.CaveEntrance->Position().z, gm.IsInRainbowLand,
-            gm.IsinGrassLand, gm.IsSpawningTrees, gm.TypesSpawned};
+    return {g.built.player->Position().z, gm.CaveEntrance->Position().z,
+            gm.IsInRainbowLand,           gm.IsinGrassLand,
+            gm.IsSpawningTrees,           gm.TypesSpawned};
   }
   RealGame g;
 };

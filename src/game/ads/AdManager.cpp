@@ -32,9 +32,11 @@ void AdManager::OnInitialized() {
   rewardedAd = service->CreateRewarded(rewardedAdUnitId);
   auto& r = *rewardedAd;
   rewardedHooks_.loaded = r.OnLoaded.Subscribe(this, &AdManager::HandleRewardedAdLoaded);
-  rewardedHooks_.failedToLoad = r.OnFailedToLoad.Subscribe(this, &AdManager::HandleRewardedAdFailedToLoad);
+  rewardedHooks_.failedToLoad =
+      r.OnFailedToLoad.Subscribe(this, &AdManager::HandleRewardedAdFailedToLoad);
   rewardedHooks_.opening = r.OnOpening.Subscribe(this, &AdManager::HandleRewardedAdOpening);
-  rewardedHooks_.failedToShow = r.OnFailedToShow.Subscribe(this, &AdManager::HandleRewardedAdFailedToShow);
+  rewardedHooks_.failedToShow =
+      r.OnFailedToShow.Subscribe(this, &AdManager::HandleRewardedAdFailedToShow);
   rewardedHooks_.earned = r.OnUserEarnedReward.Subscribe(this, &AdManager::HandleUserEarnedReward);
   rewardedHooks_.closed = r.OnClosed.Subscribe(this, &AdManager::HandleRewardedAdClosed);
   r.Load(service->DefaultRequest());
@@ -51,10 +53,12 @@ void AdManager::RequestInterstitial() {
   interstitial = service->CreateInterstitial(interstitialAdUnitId);
   auto& i = *interstitial;
   interstitialHooks_.loaded = i.OnLoaded.Subscribe(this, &AdManager::HandleOnAdLoaded);
-  interstitialHooks_.failedToLoad = i.OnFailedToLoad.Subscribe(this, &AdManager::HandleOnAdFailedToLoad);
+  interstitialHooks_.failedToLoad =
+      i.OnFailedToLoad.Subscribe(this, &AdManager::HandleOnAdFailedToLoad);
   interstitialHooks_.opening = i.OnOpening.Subscribe(this, &AdManager::HandleOnAdOpened);
   interstitialHooks_.closed = i.OnClosed.Subscribe(this, &AdManager::HandleOnAdClosed);
-  interstitialHooks_.leaving = i.OnLeavingApplication.Subscribe(this, &AdManager::HandleOnAdLeavingApplication);
+  interstitialHooks_.leaving =
+      i.OnLeavingApplication.Subscribe(this, &AdManager::HandleOnAdLeavingApplication);
   i.Load(service->DefaultRequest());
 }
 
@@ -174,8 +178,7 @@ void AdManager::HandleUserEarnedReward(tl::RewardedAd&, const tl::Reward&) {
       GetScene().SetTimeScale(1);
       Invoke(calls::kGiveReward3, 0.5f);
       break;
-    default:
-      break;
+    default: break;
   }
   bonusIndex = 0;
 }

@@ -15,7 +15,8 @@ namespace game::clock {
 std::string Text(float remaining) {
   // Rounded up as a whole before it is split: splitting first would read 59.5 s as "00:60".
   const double up = std::ceil(static_cast<double>(remaining));
-  const long long total = std::isfinite(up) && up > 0 ? static_cast<long long>(std::min(up, 1e12)) : 0;
+  const long long total =
+      std::isfinite(up) && up > 0 ? static_cast<long long>(std::min(up, 1e12)) : 0;
   const long long m = total / 60, s = total % 60;
   return (m <= 9 ? "0" : "") + std::to_string(m) + (s <= 9 ? ":0" : ":") + std::to_string(s);
 }
@@ -47,19 +48,20 @@ void LaunchIcon(tl::SceneObject& clockObject, int holderIndex, float firstMove, 
     tl::Random& rng = ic->GetScene().Rng();
     const float x = static_cast<float>(rng.Range(-300, 300));
     const float y = static_cast<float>(rng.Range(-300, 0));
-    tl::Tween::Move(*ic, ic->Position() + glm::vec3(x, y, 0), 0.3f).OnComplete([iconRef, holderRef] {
-      tl::SceneObject* ic2 = iconRef.Get();
-      if (!ic2) return;
-      ic2->SetParent(holderRef.Get(), true);
-      auto* rect = ic2->Get<tl::UiRect>();
-      if (!rect) {
-        ic2->SetActive(false);
-        return;
-      }
-      tl::Tween::MoveAnchored(*rect, {0, 30}, 0.5f).SetDelay(0.5f).OnComplete([iconRef] {
-        if (tl::SceneObject* ic3 = iconRef.Get()) ic3->SetActive(false);
-      });
-    });
+    tl::Tween::Move(*ic, ic->Position() + glm::vec3(x, y, 0), 0.3f)
+        .OnComplete([iconRef, holderRef] {
+          tl::SceneObject* ic2 = iconRef.Get();
+          if (!ic2) return;
+          ic2->SetParent(holderRef.Get(), true);
+          auto* rect = ic2->Get<tl::UiRect>();
+          if (!rect) {
+            ic2->SetActive(false);
+            return;
+          }
+          tl::Tween::MoveAnchored(*rect, {0, 30}, 0.5f).SetDelay(0.5f).OnComplete([iconRef] {
+            if (tl::SceneObject* ic3 = iconRef.Get()) ic3->SetActive(false);
+          });
+        });
   });
 }
 

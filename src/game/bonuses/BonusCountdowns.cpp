@@ -1,8 +1,8 @@
 #include "game/bonuses/BonusCountdowns.h"
 
 #include "game/bonuses/BonusClock.h"
-#include "game/chopping/CharacterAction.h"
 #include "game/characters/PlayerAction.h"
+#include "game/chopping/CharacterAction.h"
 #include "game/core/GameManager.h"
 #include "platform/core/SceneObject.h"
 

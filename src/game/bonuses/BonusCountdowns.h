@@ -17,9 +17,9 @@ class BonusCountdowns {
  public:
   // The clock pattern every timed bonus follows; the bonuses differ only in these.
   struct Spec {
-    int holder = 0;            // the clock object's child that holds the flying icon
-    float firstMove = 0.01f;   // seconds of the icon's first hop
-    bool toolSwitch = false;   // the saw switches the tool models as the icon launches
+    int holder = 0;           // the clock object's child that holds the flying icon
+    float firstMove = 0.01f;  // seconds of the icon's first hop
+    bool toolSwitch = false;  // the saw switches the tool models as the icon launches
     std::function<void()> afterLaunch;
     std::function<bool()> keepGoing;
     std::function<void()> beforeHide;

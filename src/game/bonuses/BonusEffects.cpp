@@ -1,8 +1,8 @@
 // The timed bonuses: what each switches on, and its clock routine that counts it down and
 // switches it off again.
 #include "game/bonuses/BonusClock.h"
-#include "game/chopping/CharacterAction.h"
 #include "game/characters/PlayerAction.h"
+#include "game/chopping/CharacterAction.h"
 #include "game/core/GameManager.h"
 #include "platform/core/Scene.h"
 
@@ -49,8 +49,8 @@ tl::Routine GameManager::SpeedBonusRutine(int bonusIndex, float cutSpeed) {
     if (CharacterAction* a = PlayerAction()) a->CutSpeed = 0;
   };
   const float seconds = i < BonusTimers.size() ? BonusTimers[i] : 0.0f;
-  tl::Routine count = countdowns_.Run(*this, BonusCountdowns::Label(*this, bonusIndex), seconds,
-                                      spec);
+  tl::Routine count =
+      countdowns_.Run(*this, BonusCountdowns::Label(*this, bonusIndex), seconds, spec);
   // The countdown takes over from here in this same frame.
   StartRoutine(std::move(count));
 }

@@ -20,12 +20,11 @@
 
 namespace game {
 
-
 namespace {
 
 constexpr float kFrameRate = 60;  // the bot counts its patience in frames of a 60 Hz display
 constexpr uint32_t kTreeLayerMask = 1u << 11;  // the layer a tap's ray looks for trees on
-constexpr float kTapNearest = 3;  // closer trees are the tool's: taps go beyond them
+constexpr float kTapNearest = 3;               // closer trees are the tool's: taps go beyond them
 
 bool Shown(const tl::ObjectRef& o) {
   const tl::SceneObject* s = o.Get();
@@ -301,7 +300,7 @@ void Autoplayer::Move(const View& v) {
     if (!caveChoiceMade_) {
       caveChoiceMade_ = true;
       goRainbow_ = (tally_.cavesRainbow + tally_.cavesGrass == 0) ? rng_.Range(0, 2) == 0
-                                                                 : !wentRainbowLast_;
+                                                                  : !wentRainbowLast_;
     }
     caveWaiting_ = true;
     const glm::vec3 entrance = goRainbow_ ? v.rainbowCave : v.grassCave;
@@ -321,7 +320,8 @@ void Autoplayer::Move(const View& v) {
   // The companion waits near the end of the rainbow forest until met; she may appear a little
   // behind, since she is placed only when the land's last row is laid.
   const bool seekDorthy = v.hasDorthy && keys::IsDorthyFollowing.Get() == 0 &&
-                          v.dorthy.z - p.z < 30 && v.dorthy.z - p.z > -15 && std::fabs(v.dorthy.x) < 8;
+                          v.dorthy.z - p.z < 30 && v.dorthy.z - p.z > -15 &&
+                          std::fabs(v.dorthy.x) < 8;
 
   if (frame_ >= laneUntil_) {
     // A new line to walk: toward a bonus tree in sight, a coin on the ground, or anywhere.

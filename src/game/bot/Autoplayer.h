@@ -71,7 +71,7 @@ class Autoplayer {
   long nextVideoAt_ = 0;
   long nextTapAt_ = 0;
   long nextTradeAt_ = 0;
-  float sellWorth_ = 0;   // stock value worth a trip to the sell button
+  float sellWorth_ = 0;  // stock value worth a trip to the sell button
   bool wentRainbowLast_ = false;
   bool caveChoiceMade_ = false;
   bool goRainbow_ = false;

@@ -40,13 +40,16 @@ bool InvariantChecker::Check(tl::Scene& scene) {
   const tl::Prefs& store = tl::Prefs::Active();
 
   const int coins = keys::TotalCoins.Get(store);
-  if (coins < 0) return Fail(frame, "the balance " + std::string(keys::TotalCoins.name) + " is " + Num(coins));
+  if (coins < 0)
+    return Fail(frame, "the balance " + std::string(keys::TotalCoins.name) + " is " + Num(coins));
   const int axe = keys::AxeDamageLevel.Get(store);
   const int scythe = keys::ScytheDamageLevel.Get(store);
   if (started_ && axe < axeLevel_)
-    return Fail(frame, std::string(keys::AxeDamageLevel.name) + " fell from " + Num(axeLevel_) + " to " + Num(axe));
+    return Fail(frame, std::string(keys::AxeDamageLevel.name) + " fell from " + Num(axeLevel_) +
+                           " to " + Num(axe));
   if (started_ && scythe < scytheLevel_)
-    return Fail(frame, std::string(keys::ScytheDamageLevel.name) + " fell from " + Num(scytheLevel_) + " to " + Num(scythe));
+    return Fail(frame, std::string(keys::ScytheDamageLevel.name) + " fell from " +
+                           Num(scytheLevel_) + " to " + Num(scythe));
 
   float playerZ = 0;
   if (PlayerAnimaterScript* p = PlayerAnimaterScript::Instance) {
@@ -58,13 +61,15 @@ bool InvariantChecker::Check(tl::Scene& scene) {
   scene.ForEachObject([&](tl::SceneObject& o) {
     if (badObject.empty() && !o.IsTemplate() && !FiniteVec(o.LocalPosition())) badObject = o.Name();
   });
-  if (!badObject.empty()) return Fail(frame, "object '" + badObject + "' stands at a position that is not a number");
+  if (!badObject.empty())
+    return Fail(frame, "object '" + badObject + "' stands at a position that is not a number");
 
   const auto over = [&](size_t count, size_t bound, const char* what) {
     return Fail(frame, Num(static_cast<double>(count)) + " " + what + ", above the bound of " +
                            Num(static_cast<double>(bound)));
   };
-  if (scene.ObjectCount() > limits_.objects) return over(scene.ObjectCount(), limits_.objects, "objects in the scene");
+  if (scene.ObjectCount() > limits_.objects)
+    return over(scene.ObjectCount(), limits_.objects, "objects in the scene");
   if (scene.RunningRoutines() > limits_.routines)
     return over(scene.RunningRoutines(), limits_.routines, "timed routines running");
   if (scene.PendingInvokes() > limits_.invokes)
@@ -117,8 +122,8 @@ bool InvariantChecker::CheckStock(tl::Scene& scene, long frame, float playerZ) {
     const int felledNow = gone[key];
     if (now > before) {
       if (now - before > felledNow)
-        return Fail(frame, "the stock of " + key + " rose from " + Num(before) + " to " + Num(now) + " with " +
-                               Num(felledNow) + " tree(s) felled");
+        return Fail(frame, "the stock of " + key + " rose from " + Num(before) + " to " + Num(now) +
+                               " with " + Num(felledNow) + " tree(s) felled");
       felled_[key] += now - before;
     } else if (now < before) {
       // Only a sale takes stock, and it takes all of it (a tap may fell one more right after).
@@ -131,15 +136,16 @@ bool InvariantChecker::CheckStock(tl::Scene& scene, long frame, float playerZ) {
     }
     const long long expected = startStock_[key] + felled_[key] - sold_[key];
     if (expected != now)
-      return Fail(frame, "the stock of " + key + " is " + Num(now) + " but felled minus sold gives " +
-                             Num(static_cast<double>(expected)));
+      return Fail(frame, "the stock of " + key + " is " + Num(now) +
+                             " but felled minus sold gives " + Num(static_cast<double>(expected)));
     stock_[key] = now;
   }
   const int axe = keys::AxeDamageLevel.Get(store), scythe = keys::ScytheDamageLevel.Get(store);
   const bool bought = axe > axeLevel_ || scythe > scytheLevel_;
   if (started_ && owed > 0 && !bought && static_cast<long long>(coinsNow) - coins_ < owed &&
       coinsNow != 2147483647)
-    return Fail(frame, "a sale took stock worth " + Num(static_cast<double>(owed)) + " coins but the balance rose by " +
+    return Fail(frame, "a sale took stock worth " + Num(static_cast<double>(owed)) +
+                           " coins but the balance rose by " +
                            Num(static_cast<double>(static_cast<long long>(coinsNow) - coins_)));
   return true;
 }

@@ -49,12 +49,12 @@ class InvariantChecker {
   bool started_ = false;
   int coins_ = 0;
   int axeLevel_ = 1, scytheLevel_ = 1;
-  std::map<std::string, int> stock_;           // last stored count per tree type
-  std::map<std::string, long long> felled_;    // felled this run, per type
-  std::map<std::string, long long> sold_;      // sold this run, per type
-  std::map<std::string, int> startStock_;      // stored at the first check
-  std::vector<TreeSeen> trees_;                // the trees standing after the last frame
-  int settledFrames_ = 0;                      // frames with neither a pause nor an ad
+  std::map<std::string, int> stock_;         // last stored count per tree type
+  std::map<std::string, long long> felled_;  // felled this run, per type
+  std::map<std::string, long long> sold_;    // sold this run, per type
+  std::map<std::string, int> startStock_;    // stored at the first check
+  std::vector<TreeSeen> trees_;              // the trees standing after the last frame
+  int settledFrames_ = 0;                    // frames with neither a pause nor an ad
 };
 
 }  // namespace game

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "game/bonuses/BonusGrant.h"
+#include "game/characters/PlayerAction.h"
 #include "game/chopping/Axe.h"
 #include "game/chopping/CharacterAction.h"
 #include "game/chopping/PlayerAnimaterScript.h"
-#include "game/characters/PlayerAction.h"
 #include "game/core/GameManager.h"
 #include "game/core/SceneTags.h"
 #include "game/core/StoreKeys.h"
@@ -20,7 +20,6 @@
 #include "platform/ui/UiRect.h"
 
 namespace game {
-
 
 void Tree::OnFirstFrame() { startHealth = Health; }
 
@@ -38,7 +37,8 @@ void Tree::OnTriggerBegin(const tl::Contact& c) {
   GameManager* gm = GameManager::Instance;
   if (!gm) return;
   if (gm->CutSoundDelayTime > 0.04f) {
-    if (SoundManager* s = SoundManager::Instance) SoundManager::PlayOnce(s->CuttingSource, s->cutClip);
+    if (SoundManager* s = SoundManager::Instance)
+      SoundManager::PlayOnce(s->CuttingSource, s->cutClip);
     gm->CutSoundDelayTime = 0;
   }
   CharacterAction* a = PlayerAction();
@@ -127,10 +127,9 @@ void Tree::ShowPopUp() {
   }
   tl::ObjectRef popRef(pop);
   if (auto* rect = pop->Get<tl::UiRect>()) {
-    tl::Tween::MoveAnchoredY(*rect, rect->AnchoredPosition().y + 250, 1.5f)
-        .OnComplete([popRef] {
-          if (SceneObject* o = popRef.Get()) o->GetScene().Destroy(o);
-        });
+    tl::Tween::MoveAnchoredY(*rect, rect->AnchoredPosition().y + 250, 1.5f).OnComplete([popRef] {
+      if (SceneObject* o = popRef.Get()) o->GetScene().Destroy(o);
+    });
   } else {
     GetScene().Destroy(pop, 1.5f);
   }

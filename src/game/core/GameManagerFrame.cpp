@@ -9,8 +9,8 @@
 #include "game/core/Shown.h"
 #include "game/core/StoreKeys.h"
 #include "game/core/TapToChop.h"
-#include "game/ui/ButtonNames.h"
 #include "game/economy/ToolShop.h"
+#include "game/ui/ButtonNames.h"
 #include "game/ui/HudButtons.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -30,44 +30,44 @@ void GameManager::OnFrame() {
   SceneObject* player = _Player.Get();
   const bool fly = FlyModeOn();
 
-  CutSoundDelayTime += dt;                                                      // 1
-  HudButtons::Read(*this);                                                      // 2
-  if (SceneObject* f = floor.Get(); f && player) {                              // 3
+  CutSoundDelayTime += dt;                          // 1
+  HudButtons::Read(*this);                          // 2
+  if (SceneObject* f = floor.Get(); f && player) {  // 3
     const glm::vec3 fp = f->Position();
     f->SetPosition({fp.x, fp.y, player->Position().z});
   }
   if (player) {
     const glm::vec3 p = player->Position();
-    if (p.z > ReverseLimit + 25 && !fly) {                                      // 4
+    if (p.z > ReverseLimit + 25 && !fly) {  // 4
       ReverseLimit = p.z - 25;
       if (CameraController::Instance) CameraController::Instance->minZ = ReverseLimit - 5;
     }
-    if (p.z < ReverseLimit) player->SetPosition({p.x, p.y, ReverseLimit});     // 5
+    if (p.z < ReverseLimit) player->SetPosition({p.x, p.y, ReverseLimit});  // 5
   }
   if (SceneObject* cut = CutSceneObject.Get(); cut && cut->ActiveSelf()) return;  // 6
 
-  if (!IsSpawningTrees && !fly) SpawnStep();                                    // 7
+  if (!IsSpawningTrees && !fly) SpawnStep();  // 7
 
   const float pz = player ? player->Position().z : 0.0f;
-  if (CanShowInterstitial && pz > AdZPos && !fly) {                             // 8
+  if (CanShowInterstitial && pz > AdZPos && !fly) {  // 8
     if (AdManager::Instance) AdManager::Instance->ShowInterstitialAd();
     CanShowInterstitial = false;
     ArmInterstitialMark(CurrentZ);
   }
-  Lands::Detect(*this);                                                         // 9
-  ToolShop::ShowTools(*this);                                                   // 10
+  Lands::Detect(*this);                                   // 9
+  ToolShop::ShowTools(*this);                             // 10
   SetShown(ElectricSawRewardBtn, !IsElectricSawEnabled);  // the saw's video is not offered
-  ToolShop::UpdateUpgradeButton(*this);                                         // 11
-  if (!fly && player) {                                                         // 12
+  ToolShop::UpdateUpgradeButton(*this);                   // 11
+  if (!fly && player) {                                   // 12
     keys::PlayerX.Set(player->Position().x);
     keys::PlayerZ.Set(player->Position().z);
   }
-  if (pz > CurrentZ - 40 && !IsinGrassLand && !IsInRainbowLand) {              // 13
+  if (pz > CurrentZ - 40 && !IsinGrassLand && !IsInRainbowLand) {  // 13
     keys::TreeTypeIndex.Set(TreeTypeIndex);
     keys::CurrentZ.Set(CurrentZ);
   }
-  TapToChop::Step(*this);                                                       // 14
-  LastPowerUpSpawnedTime += dt;                                                 // 15
+  TapToChop::Step(*this);        // 14
+  LastPowerUpSpawnedTime += dt;  // 15
 }
 
 void GameManager::SpawnStep() {

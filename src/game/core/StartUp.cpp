@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "game/chopping/Axe.h"
 #include "game/characters/ManScript.h"
+#include "game/chopping/Axe.h"
 #include "game/core/GameManager.h"
 #include "game/core/Shown.h"
 #include "game/core/StoreKeys.h"
@@ -109,8 +109,7 @@ void StartUp::RestoreProgress(GameManager& gm) {
     if (tl::SceneObject* d = gm._DorthyCharecter.Get()) {
       if (auto* man = d->Get<ManScript>()) man->SetEnabled(true);
       d->DetachFromParent();
-      if (tl::SceneObject* p = gm._Player.Get())
-        d->SetPosition(p->Position() - glm::vec3(0, 0, 3));
+      if (tl::SceneObject* p = gm._Player.Get()) d->SetPosition(p->Position() - glm::vec3(0, 0, 3));
     }
   }
 

@@ -19,12 +19,16 @@ struct StoreKey {
 
   T Get() const { return Get(Store()); }
   T Get(const tl::Prefs& from) const {
-    if constexpr (std::is_same_v<T, int>) return from.GetInt(std::string(name), def);
-    else return from.GetFloat(std::string(name), def);
+    if constexpr (std::is_same_v<T, int>)
+      return from.GetInt(std::string(name), def);
+    else
+      return from.GetFloat(std::string(name), def);
   }
   void Set(T value) const {
-    if constexpr (std::is_same_v<T, int>) Store().SetInt(std::string(name), value);
-    else Store().SetFloat(std::string(name), value);
+    if constexpr (std::is_same_v<T, int>)
+      Store().SetInt(std::string(name), value);
+    else
+      Store().SetFloat(std::string(name), value);
   }
   bool Stored() const { return Store().HasKey(std::string(name)); }
 };

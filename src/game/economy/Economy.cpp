@@ -93,11 +93,9 @@ void GameManager::SellTrees() {
       const float dy = static_cast<float>(rng.Range(-50, 50));
       coin->SetPosition({start.x + dx, start.y + dy, 0});
       tl::ObjectRef ref(coin);
-      tl::Tween::Move(*coin, end3, 0.6f)
-          .SetDelay(static_cast<float>(j) * 0.03f)
-          .OnComplete([ref] {
-            if (SceneObject* o = ref.Get()) o->GetScene().Destroy(o);
-          });
+      tl::Tween::Move(*coin, end3, 0.6f).SetDelay(static_cast<float>(j) * 0.03f).OnComplete([ref] {
+        if (SceneObject* o = ref.Get()) o->GetScene().Destroy(o);
+      });
     }
   }
   if (sold) SoundManager::PlayEffect(&SoundManager::sellClip);

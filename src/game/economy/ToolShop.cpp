@@ -62,8 +62,7 @@ void ToolShop::Upgrade(GameManager& gm) {
   if (keys::TotalCoins.Get() < price || AtTopLevel(gm)) return;
 
   keys::TotalCoins.Set(keys::TotalCoins.Get() - price);
-  if (gm.CoinsText)
-    gm.CoinsText->SetText(GameManager::FormatCash(keys::TotalCoins.Get()));
+  if (gm.CoinsText) gm.CoinsText->SetText(GameManager::FormatCash(keys::TotalCoins.Get()));
   int stored = levelKey.Get();
   if (stored < 1) {
     // A damaged save: levels start at 1, and a level below it would give negative damage.

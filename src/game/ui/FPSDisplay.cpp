@@ -9,9 +9,7 @@
 
 namespace game {
 
-void FPSDisplay::OnFrame() {
-  deltaTime += (GetTime().unscaledDelta - deltaTime) * 0.1f;
-}
+void FPSDisplay::OnFrame() { deltaTime += (GetTime().unscaledDelta - deltaTime) * 0.1f; }
 
 std::string FPSDisplay::Text(float dt) {
   // "{0:0.0} ms ({1:0.} fps)": rounding half away from zero, as the pattern does.

@@ -1,8 +1,8 @@
 // The forest's stages of tree rows, built ahead of the player as it walks.
 #include <string>
 
-#include "game/chopping/Tree.h"
 #include "game/characters/PlayerAction.h"
+#include "game/chopping/Tree.h"
 #include "game/core/GameManager.h"
 #include "game/core/StoreKeys.h"
 #include "game/world/StageBuilder.h"

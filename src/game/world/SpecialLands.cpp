@@ -10,12 +10,8 @@
 
 namespace game {
 
-tl::Routine GameManager::StartSpawningRainBowForest() {
-  return stages_.SpecialLand(*this, true);
-}
-tl::Routine GameManager::StartSpawningGrassForest() {
-  return stages_.SpecialLand(*this, false);
-}
+tl::Routine GameManager::StartSpawningRainBowForest() { return stages_.SpecialLand(*this, true); }
+tl::Routine GameManager::StartSpawningGrassForest() { return stages_.SpecialLand(*this, false); }
 
 tl::Routine StageBuilder::SpecialLand(GameManager& gm, bool rainbow) {
   tl::Random& rng = gm.GetScene().Rng();

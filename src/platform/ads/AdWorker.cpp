@@ -27,7 +27,9 @@ const char* AdEventName(AdEvent event) {
 }
 
 AdWorker::AdWorker(const SimulatedAdSettings& settings, Random rng, WorkMode mode)
-    : mode_(mode), settings_(settings), rng_(rng),
+    : mode_(mode),
+      settings_(settings),
+      rng_(rng),
       nextDue_(std::numeric_limits<double>::infinity()) {
   if (mode_ == WorkMode::Thread) thread_ = std::thread([this] { Run(); });
 }
@@ -65,7 +67,8 @@ std::vector<AdDelivery> AdWorker::Advance(double now) {
   // Commands the thread took already are finished first: until then nextDue_ and the raised
   // events are those of before them, and this frame would see their events a frame late or
   // not, as the threads happened to run.
-  if (mode_ == WorkMode::Thread) done_.wait(lock, [&] { return handled_ + commands_.size() >= posted_; });
+  if (mode_ == WorkMode::Thread)
+    done_.wait(lock, [&] { return handled_ + commands_.size() >= posted_; });
   // Nothing posted and nothing due: the provider's state cannot change, so it is not woken
   // (the frame asks every frame; the provider has work a few times a minute).
   if (commands_.empty() && now + kTimeSlack < nextDue_) {
@@ -116,8 +119,7 @@ void AdWorker::Run() {
   }
 }
 
-void AdWorker::Schedule(double due, uint64_t ad, AdKind kind, AdEvent event,
-                        std::string message) {
+void AdWorker::Schedule(double due, uint64_t ad, AdKind kind, AdEvent event, std::string message) {
   AdDelivery d{due, nextOrder_++, ad, kind, event, std::move(message)};
   auto at = std::upper_bound(scheduled_.begin(), scheduled_.end(), d,
                              [](const AdDelivery& a, const AdDelivery& b) {
@@ -127,13 +129,13 @@ void AdWorker::Schedule(double due, uint64_t ad, AdKind kind, AdEvent event,
 }
 
 void AdWorker::Cancel(uint64_t ad, std::initializer_list<AdEvent> events) {
-  scheduled_.erase(std::remove_if(scheduled_.begin(), scheduled_.end(),
-                                  [&](const AdDelivery& d) {
-                                    return d.ad == ad && d.event != AdEvent::InitializationComplete &&
-                                           std::find(events.begin(), events.end(), d.event) !=
-                                               events.end();
-                                  }),
-                   scheduled_.end());
+  scheduled_.erase(
+      std::remove_if(scheduled_.begin(), scheduled_.end(),
+                     [&](const AdDelivery& d) {
+                       return d.ad == ad && d.event != AdEvent::InitializationComplete &&
+                              std::find(events.begin(), events.end(), d.event) != events.end();
+                     }),
+      scheduled_.end());
 }
 
 void AdWorker::RaiseDue(double now) {
@@ -192,12 +194,8 @@ void AdWorker::Handle(const AdCommand& c) {
       Schedule(t, c.ad, c.kind, AdEvent::Closed);
       break;
     }
-    case AdCommand::Type::Leave:
-      Schedule(t, c.ad, c.kind, AdEvent::LeavingApplication);
-      break;
-    case AdCommand::Type::Tick:
-      RaiseDue(t);
-      break;
+    case AdCommand::Type::Leave: Schedule(t, c.ad, c.kind, AdEvent::LeavingApplication); break;
+    case AdCommand::Type::Tick: RaiseDue(t); break;
   }
 }
 

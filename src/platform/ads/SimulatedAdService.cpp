@@ -211,8 +211,7 @@ void SimulatedAdService::Record(const AdDelivery& d, const std::string& adUnitId
     Log::Error("ads: event records are not being taken; dropping the oldest");
     records_.erase(records_.begin(), records_.begin() + kMaxRecords / 2);
   }
-  const char* kind =
-      d.event == AdEvent::InitializationComplete ? "service" : AdKindName(d.kind);
+  const char* kind = d.event == AdEvent::InitializationComplete ? "service" : AdKindName(d.kind);
   records_.push_back({kind, AdEventName(d.event), d.message, adUnitId});
 }
 

@@ -12,8 +12,8 @@ namespace {
 
 void Check(float& value, float lo, float hi, float fallback, const char* name) {
   if (std::isfinite(value) && value >= lo && value <= hi) return;
-  Log::Error(fmt::format("ad settings: {} = {} is outside [{}, {}]; using {}", name, value, lo,
-                         hi, fallback));
+  Log::Error(fmt::format("ad settings: {} = {} is outside [{}, {}]; using {}", name, value, lo, hi,
+                         fallback));
   value = fallback;
 }
 

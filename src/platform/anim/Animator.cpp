@@ -78,8 +78,9 @@ void Animator::Setup() const {
   for (int l = 0; l < c.LayerCount(); ++l) {
     LayerRun& run = layers_[static_cast<size_t>(l)];
     const auto& layer = c.GetLayer(l);
-    run.state = layer.states.empty() ? -1 : std::clamp(layer.defaultState, 0,
-                                                       static_cast<int>(layer.states.size()) - 1);
+    run.state = layer.states.empty()
+                    ? -1
+                    : std::clamp(layer.defaultState, 0, static_cast<int>(layer.states.size()) - 1);
     run.out.assign(channelNames_.size(), NAN);
     run.fadeFrom = run.out;
   }
@@ -91,8 +92,8 @@ void Animator::Setup() const {
 int Animator::Param(const std::string& name, AnimatorController::ParamType type,
                     const char* use) const {
   if (!Ready()) {
-    Report("controller", "animator on " + Object().Name() + ": no controller (" + use + " \"" +
-                             name + "\")");
+    Report("controller",
+           "animator on " + Object().Name() + ": no controller (" + use + " \"" + name + "\")");
     return -1;
   }
   const int i = built_->FindParameter(name);
@@ -154,8 +155,8 @@ const AnimState* Animator::StateOf(int layer) const {
 
 void Animator::Play(const std::string& state, int layer, float normalizedTime) {
   if (!Ready()) {
-    Report("controller", "animator on " + Object().Name() + ": no controller (Play \"" + state +
-                             "\")");
+    Report("controller",
+           "animator on " + Object().Name() + ": no controller (Play \"" + state + "\")");
     return;
   }
   const int s = built_->FindState(layer, state);
@@ -270,8 +271,7 @@ void Animator::AdvanceLayer(int layer, float dt) {
 
 // Fires the events in [from, to) (or [from, to]) in time order; false when one of them
 // changed the layer's state (or the controller), which ends the old state's step.
-bool Animator::FireEvents(int layer, const AnimState& s, float from, float to,
-                          bool inclusiveEnd) {
+bool Animator::FireEvents(int layer, const AnimState& s, float from, float to, bool inclusiveEnd) {
   const AnimatorController* tables = built_.get();
   const unsigned generation = layers_[static_cast<size_t>(layer)].generation;
   for (size_t i = 0; i < s.events.size(); ++i) {
@@ -289,8 +289,8 @@ void Animator::CallEvent(const std::string& method) {
   // Index loop: a handler may add components.
   for (size_t i = 0; i < o.Components().size(); ++i)
     if (o.Components()[i]->CallMethod(method)) return;
-  Report("event:" + method, "animation event \"" + method + "\" on " + o.Name() +
-                                ": no component has that method");
+  Report("event:" + method,
+         "animation event \"" + method + "\" on " + o.Name() + ": no component has that method");
 }
 
 bool Animator::Holds(const AnimTransition& t, const LayerRun& run, const AnimState& s) const {

@@ -53,7 +53,7 @@ class Animator : public Cloneable<Animator> {
     int state = -1;
     float time = 0;
     int loops = 0;
-    bool ended = false;  // reached the clip's end in the last advance
+    bool ended = false;       // reached the clip's end in the last advance
     unsigned generation = 0;  // bumped on every state change, so events stop after one
     float fadeLeft = 0, fadeTotal = 0;
     std::vector<float> fadeFrom;  // the layer's pose when the change began; NaN: not moved

@@ -37,8 +37,8 @@ int AnimatorController::AddLayer(const std::string& name) {
 AnimState& AnimatorController::AddState(const std::string& name, float length, bool loop,
                                         int layer) {
   if (layer < 0 || layer >= LayerCount()) {
-    Log::Error("animator controller: no layer " + std::to_string(layer) + " for state \"" +
-               name + "\"; added to layer 0");
+    Log::Error("animator controller: no layer " + std::to_string(layer) + " for state \"" + name +
+               "\"; added to layer 0");
     layer = 0;
   }
   Layer& l = layers_[static_cast<size_t>(layer)];
@@ -76,8 +76,7 @@ void AnimatorController::SetDefaultState(const std::string& name, int layer) {
 void AnimatorController::Bind(const std::string& channel, const std::string& path,
                               AnimProperty property) {
   bindings_.push_back({channel, path, property});
-  if (property == AnimProperty::Scale && rest_.find(channel) == rest_.end())
-    rest_[channel] = 1;
+  if (property == AnimProperty::Scale && rest_.find(channel) == rest_.end()) rest_[channel] = 1;
 }
 
 void AnimatorController::SetChannelRest(const std::string& channel, float value) {

@@ -24,7 +24,7 @@ class AnimatorController {
   };
   struct Layer {
     std::string name;
-    std::deque<AnimState> states;  // a deque, so references from AddState stay valid
+    std::deque<AnimState> states;          // a deque, so references from AddState stay valid
     std::vector<AnimTransition> anyState;  // checked after the current state's own
     int defaultState = 0;                  // the first state added, unless set
     std::unordered_map<std::string, int> index;

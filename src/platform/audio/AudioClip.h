@@ -17,7 +17,7 @@ class AudioClip {
   const std::string& Name() const { return name_; }
   const std::vector<int16_t>& Samples() const { return samples_; }
   int SampleRate() const { return rate_; }
-  float Length() const;  // seconds
+  float Length() const;                // seconds
   uint64_t Id() const { return id_; }  // unique for the life of the program
 
  private:

@@ -18,9 +18,7 @@ AudioDevice::AudioDevice(AudioBackend requested, int loopbackRate) {
   // Exactly one line whatever happens: headless runs diff the log, and a machine without a
   // sound card is normal here, not an error.
   switch (requested) {
-    case AudioBackend::Silent:
-      Log::Write("audio: silent backend");
-      return;
+    case AudioBackend::Silent: Log::Write("audio: silent backend"); return;
     case AudioBackend::Device: {
       bool opened = false;
       {

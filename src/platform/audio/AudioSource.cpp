@@ -34,7 +34,8 @@ void AudioSource::SetClip(AudioClipRef clip) {
   AudioSystem* sys = System();
   if (!sys) return;
   sys->Stop(*this, false);
-  if (!Object().IsTemplate()) sys->AddRecord({Object().Name(), clip_ ? clip_->Name() : std::string(), false, mute_, "clip"});
+  if (!Object().IsTemplate())
+    sys->AddRecord({Object().Name(), clip_ ? clip_->Name() : std::string(), false, mute_, "clip"});
 }
 
 void AudioSource::Play() {

@@ -13,14 +13,10 @@ constexpr float kTwoPi = 6.28318530718f;
 
 float WaveAt(Waveform wave, float phase) {  // phase in [0, 1)
   switch (wave) {
-    case Waveform::Sine:
-      return std::sin(kTwoPi * phase);
-    case Waveform::Square:
-      return phase < 0.5f ? 1.0f : -1.0f;
-    case Waveform::Triangle:
-      return phase < 0.5f ? 4 * phase - 1 : 3 - 4 * phase;
-    case Waveform::Saw:
-      return 2 * phase - 1;
+    case Waveform::Sine: return std::sin(kTwoPi * phase);
+    case Waveform::Square: return phase < 0.5f ? 1.0f : -1.0f;
+    case Waveform::Triangle: return phase < 0.5f ? 4 * phase - 1 : 3 - 4 * phase;
+    case Waveform::Saw: return 2 * phase - 1;
   }
   return 0;
 }

@@ -20,13 +20,13 @@ class TwinStickMotor : public Cloneable<TwinStickMotor> {
   std::string moveVerticalAxis = axes::kVertical;
   std::string aimHorizontalAxis = "Horizontal2";
   std::string aimVerticalAxis = "Vertical2";
-  ObjectRef cameraTransform;  // sticks are read against its right/forward; unset: world axes
-  float forwardSpeed = 10;    // units per second along the facing
-  float sidewaysSpeed = 6;    // at right angles to the facing
-  float backwardSpeed = 4;    // against the facing
-  float turnSpeed = 720;      // degrees per second at full tilt
-  float orientationOffset = 0;     // degrees added to the facing when the body is turned
-  glm::vec3 gravity{0, -2, 0};     // displacement per second added to every move
+  ObjectRef cameraTransform;    // sticks are read against its right/forward; unset: world axes
+  float forwardSpeed = 10;      // units per second along the facing
+  float sidewaysSpeed = 6;      // at right angles to the facing
+  float backwardSpeed = 4;      // against the facing
+  float turnSpeed = 720;        // degrees per second at full tilt
+  float orientationOffset = 0;  // degrees added to the facing when the body is turned
+  glm::vec3 gravity{0, -2, 0};  // displacement per second added to every move
 
   // The move direction relative to the facing, times the move tilt: (sideways, forward).
   glm::vec2 LocalDirection() const { return local_; }

@@ -33,8 +33,8 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
 
 glm::vec3 Camera::ScreenToViewportPoint(const glm::vec3& screen) const {
   const glm::ivec2 s = GetScene().ScreenSize();
-  return {s.x ? screen.x / static_cast<float>(s.x) : 0, s.y ? screen.y / static_cast<float>(s.y) : 0,
-          screen.z};
+  return {s.x ? screen.x / static_cast<float>(s.x) : 0,
+          s.y ? screen.y / static_cast<float>(s.y) : 0, screen.z};
 }
 
 glm::vec3 Camera::ViewportToScreenPoint(const glm::vec3& v) const {

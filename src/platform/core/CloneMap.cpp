@@ -42,10 +42,10 @@ SceneObject* CloneMap::Find(const SceneObject* from) const {
     });
     sorted_ = true;
   }
-  auto at = std::lower_bound(map_.begin(), map_.end(), from,
-                             [](const auto& e, const SceneObject* key) {
-                               return std::less<const SceneObject*>()(e.first, key);
-                             });
+  auto at =
+      std::lower_bound(map_.begin(), map_.end(), from, [](const auto& e, const SceneObject* key) {
+        return std::less<const SceneObject*>()(e.first, key);
+      });
   return at != map_.end() && at->first == from ? at->second : nullptr;
 }
 

@@ -66,7 +66,10 @@ class Component {
   void Invoke(const std::string& method, float delaySeconds);
   void CancelInvoke();
   // Runs a named method now; false when this component has no method of that name.
-  virtual bool CallMethod(std::string_view name) { (void)name; return false; }
+  virtual bool CallMethod(std::string_view name) {
+    (void)name;
+    return false;
+  }
 
   // Object templates: a copy of this component. Every handle (ObjectRef, Ref<T>) the copy
   // holds into the copied hierarchy is pointed inside the copy by the scene, whatever field
@@ -91,26 +94,26 @@ class Component {
   friend class SceneObject;
   SceneObject* object_ = nullptr;
   bool enabled_ = true;
-  bool created_ = false;   // OnCreate has run
+  bool created_ = false;        // OnCreate has run
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
-  bool started_ = false;   // OnFirstFrame has run
+  bool started_ = false;        // OnFirstFrame has run
   bool queuedStart_ = false;
-  bool freeing_ = false;  // its object is being freed: no pass reaches it any more
+  bool freeing_ = false;       // its object is being freed: no pass reaches it any more
   HookSet hooks_ = kAllHooks;  // Hooks(), read once when the scene registers it
   HookSet listed_ = 0;         // the scene's hook lists it is on
   uint32_t typeNumber_ = 0;    // its class, numbered by the scene for the type indexes
-  size_t regIndex_ = 0;  // slot in the scene's component list
+  size_t regIndex_ = 0;        // slot in the scene's component list
   uint64_t id_ = 0;
 };
 
 // Whether T (or a class between it and Component) overrides a hook: the hook's address through
 // T still names Component's own function when it does not. A hook T hides from view (declared
 // private) counts as overridden, which only costs a call that does nothing.
-#define TL_HOOK_TRAIT(Trait, Hook, Signature)                                              \
-  template <class T, class = void>                                                         \
-  struct Trait : std::true_type {};                                                        \
-  template <class T>                                                                       \
-  struct Trait<T, std::enable_if_t<std::is_same_v<decltype(&T::Hook), Signature>>>         \
+#define TL_HOOK_TRAIT(Trait, Hook, Signature)                                      \
+  template <class T, class = void>                                                 \
+  struct Trait : std::true_type {};                                                \
+  template <class T>                                                               \
+  struct Trait<T, std::enable_if_t<std::is_same_v<decltype(&T::Hook), Signature>>> \
       : std::false_type {};
 TL_HOOK_TRAIT(OverridesPhysicsStep, OnPhysicsStep, void (Component::*)())
 TL_HOOK_TRAIT(OverridesFrame, OnFrame, void (Component::*)())

@@ -8,9 +8,9 @@ class Component;
 
 // What a behaviour learns of the other side of a physics contact.
 struct Contact {
-  SceneObject* other = nullptr;      // the other collider's object
+  SceneObject* other = nullptr;  // the other collider's object
   Component* otherCollider = nullptr;
-  const std::string& Tag() const;    // the other object's tag
+  const std::string& Tag() const;  // the other object's tag
   bool CompareTag(const std::string& tag) const { return Tag() == tag; }
 };
 

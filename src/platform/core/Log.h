@@ -19,7 +19,7 @@ class Log {
   static std::vector<std::string> All();
   static std::size_t Count();
   static void Clear();
-  static void SetEcho(bool toStderr);  // tests and benchmarks keep stderr quiet
+  static void SetEcho(bool toStderr);    // tests and benchmarks keep stderr quiet
   static void SetVerbose(bool verbose);  // debug lines on stderr too (on by default)
   static bool Verbose();
 

@@ -10,12 +10,12 @@ class Random {
  public:
   explicit Random(uint64_t seed = 1) { Seed(seed); }
   void Seed(uint64_t seed);
-  uint64_t Next();                 // 64 random bits
-  int Range(int a, int b);         // integer in [a, b); a when b <= a
-  float Range(float a, float b);   // float in [a, b]
-  float Value();                   // float in [0, 1]
+  uint64_t Next();                // 64 random bits
+  int Range(int a, int b);        // integer in [a, b); a when b <= a
+  float Range(float a, float b);  // float in [a, b]
+  float Value();                  // float in [0, 1]
 
-  static Random& Global();         // the game's shared source
+  static Random& Global();  // the game's shared source
 
  private:
   uint64_t state_ = 0;

@@ -54,9 +54,7 @@ class Routine {
 
 struct WaitFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const noexcept {
-    h.promise().wait = Routine::Wait::Frame;
-  }
+  void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = Routine::Wait::Frame; }
   void await_resume() const noexcept {}
 };
 

@@ -250,8 +250,9 @@ void Scene::Unindex(Component* c) {
     const std::ptrdiff_t offset = offsets[c->typeNumber_];
     if (offset == kUnknownClass || offset == kOtherClass) continue;
     auto& items = index->items;
-    auto at = std::lower_bound(items.begin(), items.end(), c->id_,
-                               [](const TypeIndex::Entry& e, uint64_t id) { return e.component->id_ < id; });
+    auto at = std::lower_bound(
+        items.begin(), items.end(), c->id_,
+        [](const TypeIndex::Entry& e, uint64_t id) { return e.component->id_ < id; });
     if (at != items.end() && at->component == c) items.erase(at);
   }
 }
@@ -286,8 +287,8 @@ void Scene::DeactivateComponent(Component* c) {
 }
 
 void Scene::UpdateDispatch(Component* c) {
-  const bool runnable = c->started_ && c->enabled_ && !c->freeing_ && c->object_ &&
-                        c->object_->activeInHierarchy_;
+  const bool runnable =
+      c->started_ && c->enabled_ && !c->freeing_ && c->object_ && c->object_->activeInHierarchy_;
   for (int h = 0; h < kListedHooks; ++h) {
     const HookSet bit = HookBit(static_cast<Hook>(h));
     const bool want = runnable && (c->hooks_ & bit) != 0;
@@ -383,8 +384,9 @@ void Scene::ProcessStarts() {
 }
 
 void Scene::Step(float dt) {
-  TL_CONTRACT(!inPass_, "a frame was started from inside a hook or the GUI pass: let the hook "
-                        "return and step the scene from the loop that owns it");
+  TL_CONTRACT(!inPass_,
+              "a frame was started from inside a hook or the GUI pass: let the hook "
+              "return and step the scene from the loop that owns it");
   if (inPass_) return;  // a frame inside a frame would garble the passes under way
   const PassGuard guard(inPass_);
   if (!begun_) Begin();
@@ -408,8 +410,9 @@ void Scene::Step(float dt) {
 }
 
 void Scene::RunGuiPass() {
-  TL_CONTRACT(!inPass_, "the GUI pass was started from inside a hook or another pass: run it "
-                        "once per drawn frame, from the renderer");
+  TL_CONTRACT(!inPass_,
+              "the GUI pass was started from inside a hook or another pass: run it "
+              "once per drawn frame, from the renderer");
   if (inPass_) return;
   const PassGuard guard(inPass_);
   RunPass(Hook::Gui, [](Component* c) { c->OnGui(); });

@@ -1,9 +1,9 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <cstddef>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -205,7 +205,7 @@ class Scene {
   std::vector<ObjectRef> toDestroy_;
   std::vector<std::unique_ptr<SceneSystem>> systems_;
   mutable std::vector<std::pair<const std::type_info*, void*>> systemCache_;  // System<T> answers
-  mutable std::vector<std::unique_ptr<TypeIndex>> typeIndexes_;              // FindAll<T>
+  mutable std::vector<std::unique_ptr<TypeIndex>> typeIndexes_;               // FindAll<T>
   Time time_;
   double fixedAccumulator_ = 0;
   bool begun_ = false;

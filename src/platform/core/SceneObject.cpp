@@ -198,7 +198,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     }
   }
   if (parent_) template_ = parent_->template_;  // a detached object keeps what it was
-  TouchTree();  // the tree it joins (or its own, now a root)
+  TouchTree();                                  // the tree it joins (or its own, now a root)
   MarkWorldDirty();
   RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }

@@ -59,9 +59,9 @@ class SceneObject {
   void SetRotation(const glm::quat& world);
   glm::vec3 EulerAngles() const;
   glm::vec3 LossyScale() const;
-  glm::vec3 Forward() const;  // world +Z of the object
-  glm::vec3 Right() const;    // world +X
-  glm::vec3 Up() const;       // world +Y
+  glm::vec3 Forward() const;              // world +Z of the object
+  glm::vec3 Right() const;                // world +X
+  glm::vec3 Up() const;                   // world +Y
   void SetForward(const glm::vec3& dir);  // turns the object to face dir (default up)
   void LookAt(const glm::vec3& worldPoint, const glm::vec3& up = {0, 1, 0});
   void Translate(const glm::vec3& worldDelta) { SetPosition(Position() + worldDelta); }

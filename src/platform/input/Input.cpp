@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "platform/input/AxisNames.h"
 #include "platform/input/HudOrder.h"
 #include "platform/input/Keys.h"
 #include "platform/input/OnScreenButton.h"
 #include "platform/input/OnScreenStick.h"
-#include "platform/core/SceneObject.h"
 #include "platform/ui/UiRect.h"
 
 namespace tl {
@@ -97,9 +97,13 @@ void Input::QueueTouch(TouchPhase phase, glm::vec2 position, int source) {
   switch (phase) {
     case TouchPhase::Began: touchEvents_.push_back({TouchEvent::Down, position, source}); break;
     case TouchPhase::Moved:
-    case TouchPhase::Stationary: touchEvents_.push_back({TouchEvent::Move, position, source}); break;
+    case TouchPhase::Stationary:
+      touchEvents_.push_back({TouchEvent::Move, position, source});
+      break;
     case TouchPhase::Ended: touchEvents_.push_back({TouchEvent::Up, position, source}); break;
-    case TouchPhase::Canceled: touchEvents_.push_back({TouchEvent::Cancel, position, source}); break;
+    case TouchPhase::Canceled:
+      touchEvents_.push_back({TouchEvent::Cancel, position, source});
+      break;
   }
   rawPointer_ = position;
 }
@@ -126,14 +130,20 @@ void Input::MouseButton(bool down) {
 
 void Input::MouseMove(glm::vec2 pixelsBottomLeft) {
   if (!Finite(pixelsBottomLeft.x) || !Finite(pixelsBottomLeft.y)) return;
-  if (listener_) Tell({InputEvent::Kind::MouseMove, "", 0, 0, false, TouchPhase::Began, pixelsBottomLeft});
+  if (listener_)
+    Tell({InputEvent::Kind::MouseMove, "", 0, 0, false, TouchPhase::Began, pixelsBottomLeft});
   rawPointer_ = pixelsBottomLeft;
   if (mouseDown_) touchEvents_.push_back({TouchEvent::Move, pixelsBottomLeft});
 }
 
 void Input::GamepadAxes(float lx, float ly) {
   if (listener_)
-    Tell({InputEvent::Kind::Gamepad, "", 0, 0, false, TouchPhase::Began,
+    Tell({InputEvent::Kind::Gamepad,
+          "",
+          0,
+          0,
+          false,
+          TouchPhase::Began,
           {Finite(lx) ? lx : 0.0f, Finite(ly) ? ly : 0.0f}});
   glm::vec2 v(Finite(lx) ? Clamp1(lx) : 0.0f, Finite(ly) ? Clamp1(ly) : 0.0f);
   const float len = glm::length(v);

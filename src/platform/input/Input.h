@@ -71,13 +71,15 @@ class Input : public SceneSystem {
   void FingerEvent(int finger, TouchPhase phase, glm::vec2 position);
 
   // Hears every event of every source above, in the order they arrive; empty: nobody.
-  void SetListener(std::function<void(const InputEvent&)> listener) { listener_ = std::move(listener); }
+  void SetListener(std::function<void(const InputEvent&)> listener) {
+    listener_ = std::move(listener);
+  }
 
   // Desktop input. Keys are the engine's key codes (Keys.h); each window translates to them.
   void KeyEvent(int key, bool down);
-  void MouseButton(bool down);               // the mouse acts as touch 0
+  void MouseButton(bool down);  // the mouse acts as touch 0
   void MouseMove(glm::vec2 pixelsBottomLeft);
-  void GamepadAxes(float lx, float ly);      // left stick; ly positive is up
+  void GamepadAxes(float lx, float ly);  // left stick; ly positive is up
   void MapKey(int key, const std::string& button,
               KeyPress how = KeyPress::Always);  // empty button unmaps the key
   const std::map<int, std::string>& KeyMap() const { return keyMap_; }

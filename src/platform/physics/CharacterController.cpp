@@ -72,9 +72,9 @@ void CharacterController::Move(const glm::vec3& displacement) {
   if (!grounded) {
     float fraction = 1;
     glm::vec3 normal(0);
-    grounded = world->SweepCharacter(*this, pos, glm::vec3(0, -(2 * skin + 1e-3f), 0), fraction,
-                                     normal) &&
-               normal.y > kWalkable;
+    grounded =
+        world->SweepCharacter(*this, pos, glm::vec3(0, -(2 * skin + 1e-3f), 0), fraction, normal) &&
+        normal.y > kWalkable;
   }
   n.grounded = grounded;
   o.SetPosition(o.Position() + (pos - start));

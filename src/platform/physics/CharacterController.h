@@ -20,9 +20,9 @@ class PhysicsWorld;
 class CharacterController : public Cloneable<CharacterController> {
  public:
   float radius = 0.5f;
-  float height = 2;            // end to end
-  glm::vec3 center{0, 1, 0};   // in the object's local space
-  float skinWidth = 0.02f;     // gap kept to what stops the capsule
+  float height = 2;           // end to end
+  glm::vec3 center{0, 1, 0};  // in the object's local space
+  float skinWidth = 0.02f;    // gap kept to what stops the capsule
 
   CharacterController() = default;
   CharacterController(const CharacterController&) = default;  // Bullet side starts empty

@@ -40,15 +40,15 @@ class Collider : public Component {
     PhysicsWorld* world = nullptr;        // set while in the world
     btCollisionObject* object = nullptr;  // own Bullet object; nullptr while inside a body
     btCollisionShape* shape = nullptr;
-    RigidBody* body = nullptr;            // the simulated body whose shape holds this one
+    RigidBody* body = nullptr;  // the simulated body whose shape holds this one
     PhysicsHandle handle;
-    uint32_t stamp = 0;                   // object's WorldStamp at the last sync; 0: resync
+    uint32_t stamp = 0;  // object's WorldStamp at the last sync; 0: resync
     glm::vec3 scale{1};
     glm::vec4 params{0};
     glm::vec3 builtCenter{0};
     bool builtTrigger = false;
-    size_t index = 0;                     // slot in the world's collider list
-    bool pending = false;                 // built at the world's next flush
+    size_t index = 0;      // slot in the world's collider list
+    bool pending = false;  // built at the world's next flush
   };
   FreshOnCopy<Native> native_;
 };

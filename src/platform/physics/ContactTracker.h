@@ -45,9 +45,7 @@ class ContactTracker {
       if (b != o.b) return b < o.b;
       return trigger < o.trigger;
     }
-    bool operator==(const Pair& o) const {
-      return a == o.a && b == o.b && trigger == o.trigger;
-    }
+    bool operator==(const Pair& o) const { return a == o.a && b == o.b && trigger == o.trigger; }
   };
   struct Side {
     ObjectRef object;

@@ -8,8 +8,8 @@ namespace tl {
 // cannot take part in are skipped, in the same order as before, so a run replays the same.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
   using btDiscreteDynamicsWorld::addRigidBody;
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
   void addCollisionObject(btCollisionObject* object, int group, int mask) override;
   void addRigidBody(btRigidBody* body, int group, int mask) override;

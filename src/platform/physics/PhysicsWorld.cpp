@@ -10,8 +10,8 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/CharacterController.h"
-#include "platform/physics/DynamicsWorld.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/DynamicsWorld.h"
 #include "platform/physics/RigidBody.h"
 
 namespace tl {
@@ -95,9 +95,9 @@ struct CharacterSweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     return h && h->object && h->mover != mover;
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool worldNormal) override {
-    const btVector3 n = worldNormal ? r.m_hitNormalLocal
-                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                          r.m_hitNormalLocal;
+    const btVector3 n =
+        worldNormal ? r.m_hitNormalLocal
+                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     // Touching a surface while moving along or away from it is no stop.
     if (n.dot(dir) > btScalar(-1e-4)) return 1;
     return ClosestConvexResultCallback::addSingleResult(r, worldNormal);
@@ -106,8 +106,6 @@ struct CharacterSweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   const btCollisionObject* self = nullptr;
   const SceneObject* mover = nullptr;
 };
-
-
 
 }  // namespace
 
@@ -171,8 +169,7 @@ void PhysicsWorld::PhysicsStep(Scene&, float step) {
   for (size_t i = 0; i < colliders_.size(); ++i) {
     Collider& c = *colliders_[i];
     const auto& n = c.native_.value;
-    if (n.body ? c.isTrigger != n.builtTrigger : c.Object().WorldStamp() != n.stamp)
-      Resolve(c);
+    if (n.body ? c.isTrigger != n.builtTrigger : c.Object().WorldStamp() != n.stamp) Resolve(c);
   }
   for (CharacterController* cc : characters_) SyncCharacter(*cc);
 

@@ -65,8 +65,8 @@ class PhysicsWorld : public SceneSystem {
   // Builds what was added or switched since: settings made right after adding count.
   void Flush();
   // Sweeps a character's capsule from `from` by `delta`; false when nothing solid is met.
-  bool SweepCharacter(const CharacterController& cc, const glm::vec3& from,
-                      const glm::vec3& delta, float& fraction, glm::vec3& normal) const;
+  bool SweepCharacter(const CharacterController& cc, const glm::vec3& from, const glm::vec3& delta,
+                      float& fraction, glm::vec3& normal) const;
 
   size_t ColliderCount() const { return colliders_.size(); }
 

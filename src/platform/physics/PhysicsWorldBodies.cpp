@@ -86,8 +86,8 @@ void PhysicsWorld::Resolve(Collider& c) {
     n.object = new btCollisionObject();
     n.object->setCollisionShape(n.shape);
     n.object->setUserPointer(&n.handle);
-    int flags = mover ? btCollisionObject::CF_KINEMATIC_OBJECT
-                      : btCollisionObject::CF_STATIC_OBJECT;
+    int flags =
+        mover ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     n.object->setCollisionFlags(flags);
     n.object->setWorldTransform(pose);
@@ -253,8 +253,8 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
     for (Collider* c : parts) {
       btCollisionShape* s = c->MakeShape(scale);
       n.parts.push_back(s);
-      n.compound->addChildShape(
-          btTransform(btQuaternion::getIdentity(), ToBt(c->center * scale)), s);
+      n.compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(c->center * scale)),
+                                s);
     }
     shape = n.compound;
   }

@@ -48,8 +48,8 @@ class RigidBody : public Cloneable<RigidBody> {
  private:
   friend class PhysicsWorld;
   struct Native {
-    PhysicsWorld* world = nullptr;  // set while in the world
-    btRigidBody* body = nullptr;    // only while simulated
+    PhysicsWorld* world = nullptr;        // set while in the world
+    btRigidBody* body = nullptr;          // only while simulated
     btCompoundShape* compound = nullptr;  // only for several colliders or an offset one
     std::vector<btCollisionShape*> parts;
     PhysicsHandle handle;

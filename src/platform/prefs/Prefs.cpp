@@ -53,9 +53,10 @@ std::unique_ptr<Prefs> Prefs::Open(const std::string& dir) {
     ec = std::make_error_code(std::errc::not_a_directory);
   }
   if (ec && !fs::is_directory(folder)) {
-    Log::Error(fmt::format("prefs: cannot create the folder {} ({}); progress is kept in memory "
-                           "only this run",
-                           folder.string(), ec.message()));
+    Log::Error(
+        fmt::format("prefs: cannot create the folder {} ({}); progress is kept in memory "
+                    "only this run",
+                    folder.string(), ec.message()));
     prefs->saveProblem_ = "the save folder cannot be made";
     return prefs;
   }
@@ -88,9 +89,10 @@ void Prefs::ReadOnlyFallback(const std::string& path, Persistence why, const std
                              kInUse, reason));
     } else {
       saveProblem_ = "the save file cannot be written";
-      Log::Error(fmt::format("prefs: {} cannot be written ({}); its progress is read but will "
-                             "not be saved this run",
-                             path, reason.empty() ? "see above" : reason));
+      Log::Error(
+          fmt::format("prefs: {} cannot be written ({}); its progress is read but will "
+                      "not be saved this run",
+                      path, reason.empty() ? "see above" : reason));
     }
     return;
   }
@@ -98,9 +100,10 @@ void Prefs::ReadOnlyFallback(const std::string& path, Persistence why, const std
   persistence_ = Persistence::MemoryOnly;
   saveProblem_ = why == Persistence::InUse ? kInUse : "the save file cannot be opened";
   if (why == Persistence::InUse) {
-    Log::Error(fmt::format("prefs: {} {}, and {} cannot be read ({}); progress is kept in "
-                           "memory only this run",
-                           kInUse, reason, path, db.LastError()));
+    Log::Error(
+        fmt::format("prefs: {} {}, and {} cannot be read ({}); progress is kept in "
+                    "memory only this run",
+                    kInUse, reason, path, db.LastError()));
   } else if (!reason.empty()) {
     Log::Error(fmt::format("prefs: cannot open {} ({}); progress is kept in memory only this run",
                            path, reason));
@@ -226,8 +229,8 @@ bool Prefs::FromJson(const nlohmann::json& doc, std::string* error) {
   for (auto group = doc.begin(); group != doc.end(); ++group) {
     const bool ints = group.key() == "ints";
     if (!ints && group.key() != "floats") {
-      return reject(fmt::format("unknown member \"{}\" (expected \"ints\" and \"floats\")",
-                                group.key()));
+      return reject(
+          fmt::format("unknown member \"{}\" (expected \"ints\" and \"floats\")", group.key()));
     }
     if (!group->is_object()) return reject(fmt::format("\"{}\" is not an object", group.key()));
     for (auto item = group->begin(); item != group->end(); ++item) {

@@ -28,17 +28,17 @@ class Prefs {
   // $XDG_DATA_HOME/timberlane, else $HOME/.local/share/timberlane, else ./timberlane-save.
   static std::string DefaultDir();
 
-  static Prefs& Active();              // the store the game uses; a memory store until one is set
+  static Prefs& Active();               // the store the game uses; a memory store until one is set
   static void SetActive(Prefs* prefs);  // nullptr returns to the built-in memory store
 
   ~Prefs();  // Close()
   Prefs(const Prefs&) = delete;
   Prefs& operator=(const Prefs&) = delete;
 
-  int GetInt(const std::string& key, int def) const;  // def when absent or a float
-  void SetInt(const std::string& key, int value);      // replaces a float under the key
+  int GetInt(const std::string& key, int def) const;        // def when absent or a float
+  void SetInt(const std::string& key, int value);           // replaces a float under the key
   float GetFloat(const std::string& key, float def) const;  // def when absent or an int
-  void SetFloat(const std::string& key, float value);  // replaces an int under the key
+  void SetFloat(const std::string& key, float value);       // replaces an int under the key
   bool HasKey(const std::string& key) const;
   void DeleteAll();
 

@@ -60,9 +60,10 @@ bool PrefsDatabase::Open(const std::string& path,
     reported_ = true;
     return false;
   }
-  Log::Error(fmt::format("prefs: {} is not a readable store ({}); moved it to {} and starting "
-                         "with an empty store",
-                         path, reason, movedTo));
+  Log::Error(
+      fmt::format("prefs: {} is not a readable store ({}); moved it to {} and starting "
+                  "with an empty store",
+                  path, reason, movedTo));
 
   if (TryOpen(path, loaded) == Outcome::Ok) return true;
   Close();
@@ -118,11 +119,11 @@ bool PrefsDatabase::OpenReadOnly(const std::string& path,
   return false;
 }
 
-PrefsDatabase::Outcome PrefsDatabase::TryOpen(
-    const std::string& path, std::unordered_map<std::string, PrefsValue>* loaded) {
-  const int rc = sqlite3_open_v2(path.c_str(), &db_,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+PrefsDatabase::Outcome PrefsDatabase::TryOpen(const std::string& path,
+                                              std::unordered_map<std::string, PrefsValue>* loaded) {
+  const int rc =
+      sqlite3_open_v2(path.c_str(), &db_,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) return Fail(rc, "open");
   if (sqlite3_db_readonly(db_, "main") == 1) {
     lastError_ = "the file is read-only";
@@ -182,8 +183,8 @@ PrefsDatabase::Outcome PrefsDatabase::CheckIntegrity() {
 
 PrefsDatabase::Outcome PrefsDatabase::CheckSchema(bool create) {
   sqlite3_stmt* raw = nullptr;
-  int rc = sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_master WHERE type = 'table'", -1,
-                              &raw, nullptr);
+  int rc = sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &raw,
+                              nullptr);
   StatementPtr tables(raw, sqlite3_finalize);
   if (rc != SQLITE_OK) return Fail(rc, "reading the schema");
   bool hasPrefs = false;
@@ -260,9 +261,10 @@ PrefsDatabase::Outcome PrefsDatabase::Load(std::unordered_map<std::string, Prefs
     return Fail(rc, "reading values");
   }
   if (skipped > 0) {
-    Log::Error(fmt::format("prefs: {} holds {} value(s) that are not 32-bit ints or floats "
-                           "(first key \"{}\"); they read as absent",
-                           path_, skipped, firstSkipped));
+    Log::Error(
+        fmt::format("prefs: {} holds {} value(s) that are not 32-bit ints or floats "
+                    "(first key \"{}\"); they read as absent",
+                    path_, skipped, firstSkipped));
   }
   return Outcome::Ok;
 }
@@ -340,8 +342,7 @@ PrefsDatabase::Outcome PrefsDatabase::Fail(int rc, const std::string& what) {
   const char* message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
   lastError_ = fmt::format("{} failed: {}", what, message);
   const int primary = rc & 0xff;
-  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? Outcome::Corrupt
-                                                              : Outcome::Failed;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? Outcome::Corrupt : Outcome::Failed;
 }
 
 bool PrefsDatabase::Exec(const char* sql) {

@@ -27,8 +27,9 @@ void HudPass::Draw(Scene& scene, SpriteBatch& batch, RenderStats& stats) {
   std::vector<UiCanvas*> canvases;
   for (UiCanvas* c : scene.FindAll<UiCanvas>())
     if (c->Enabled() && c->Object().ActiveInHierarchy()) canvases.push_back(c);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const UiCanvas* a, const UiCanvas* b) { return a->sortOrder < b->sortOrder; });
+  std::stable_sort(canvases.begin(), canvases.end(), [](const UiCanvas* a, const UiCanvas* b) {
+    return a->sortOrder < b->sortOrder;
+  });
 
   batch.Begin();
   for (UiCanvas* c : canvases) {
@@ -40,8 +41,9 @@ void HudPass::Draw(Scene& scene, SpriteBatch& batch, RenderStats& stats) {
   const Font& font = Font::Default();
   uint64_t labelKey = uint64_t{1} << 63;  // labels by their place in the pass; texts by id
   for (const GuiLabel& label : Gui::Labels()) {
-    DrawText(labelKey++, font, label.text, static_cast<float>(label.style.fontSize), label.ScreenRect(screen.y),
-             label.style.TextAlignment(), label.style.color, glm::vec4(0), 0, batch);
+    DrawText(labelKey++, font, label.text, static_cast<float>(label.style.fontSize),
+             label.ScreenRect(screen.y), label.style.TextAlignment(), label.style.color,
+             glm::vec4(0), 0, batch);
   }
 
   texts_.EndFrame();
@@ -60,7 +62,8 @@ void HudPass::DrawTree(const SceneObject& object, float parentAlpha, SpriteBatch
   // The typed look-ups are kept per object: only objects that have the part pay the casts.
   if (object.Get<UiGroup>())
     for (const auto& comp : object.Components())
-      if (const auto* g = dynamic_cast<const UiGroup*>(comp.get()); g && g->Enabled()) alpha *= g->Alpha();
+      if (const auto* g = dynamic_cast<const UiGroup*>(comp.get()); g && g->Enabled())
+        alpha *= g->Alpha();
   const UiRect* rect = object.Get<UiRect>();
   if (alpha > 0.0f && rect && (object.Get<UiImage>() || object.Get<UiText>())) {
     for (const auto& comp : object.Components()) {
@@ -95,8 +98,7 @@ void HudPass::DrawText(uint64_t key, const Font& font, const std::string& text, 
                        const glm::vec4& rect, TextAlign align, const glm::vec4& color,
                        const glm::vec4& outline, float outlineWidth, SpriteBatch& batch) {
   if (text.empty() || pixelSize <= 0) return;
-  const std::vector<GlyphQuad>& glyphs =
-      texts_.Get(key, font, text, pixelSize, rect, align);
+  const std::vector<GlyphQuad>& glyphs = texts_.Get(key, font, text, pixelSize, rect, align);
   if (glyphs.empty()) return;
   const GLuint tex = fonts_.Get(font);
   auto emit = [&](glm::vec2 offset, const glm::vec4& c) {
@@ -109,7 +111,8 @@ void HudPass::DrawText(uint64_t key, const Font& font, const std::string& text, 
   if (outline.a > 0 && outlineWidth > 0) {
     const float w = outlineWidth;
     const float d = w * 0.7071f;
-    const glm::vec2 offsets[8] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+    const glm::vec2 offsets[8] = {{w, 0}, {-w, 0}, {0, w},  {0, -w},
+                                  {d, d}, {-d, d}, {d, -d}, {-d, -d}};
     for (const glm::vec2& o : offsets) emit(o, outline);
   }
   emit({0, 0}, color);

@@ -41,7 +41,8 @@ void AddCap(Mesh& m, float radius, float y, int segments, float facing) {
     AddVertex(m, {std::cos(a) * radius, y, std::sin(a) * radius}, n);
   }
   for (int i = 0; i < segments; ++i)
-    AddTriangle(m, centre, centre + 1 + static_cast<uint32_t>(i), centre + 2 + static_cast<uint32_t>(i));
+    AddTriangle(m, centre, centre + 1 + static_cast<uint32_t>(i),
+                centre + 2 + static_cast<uint32_t>(i));
 }
 
 }  // namespace
@@ -54,8 +55,8 @@ void MeshBuilder::AddPart(Mesh part, const glm::mat4& transform, const glm::vec4
     kept.reserve(part.indices.size());
     for (size_t t = 0; t + 2 < part.indices.size(); t += 3) {
       uint32_t a = part.indices[t], b = part.indices[t + 1], c = part.indices[t + 2];
-      const glm::vec3 face = glm::cross(part.positions[b] - part.positions[a],
-                                        part.positions[c] - part.positions[a]);
+      const glm::vec3 face =
+          glm::cross(part.positions[b] - part.positions[a], part.positions[c] - part.positions[a]);
       if (glm::dot(face, face) < 1e-14f) continue;  // pole and apex slivers
       const glm::vec3 n = part.normals[a] + part.normals[b] + part.normals[c];
       if (glm::dot(face, n) < 0) std::swap(b, c);
@@ -73,7 +74,8 @@ void MeshBuilder::AddPart(Mesh part, const glm::mat4& transform, const glm::vec4
       uint32_t ids[3] = {part.indices[t], part.indices[t + 1], part.indices[t + 2]};
       if (mirrored) std::swap(ids[1], ids[2]);
       glm::vec3 p[3];
-      for (int k = 0; k < 3; ++k) p[k] = glm::vec3(transform * glm::vec4(part.positions[ids[k]], 1));
+      for (int k = 0; k < 3; ++k)
+        p[k] = glm::vec3(transform * glm::vec4(part.positions[ids[k]], 1));
       glm::vec3 n = glm::cross(p[1] - p[0], p[2] - p[0]);
       const float len = glm::length(n);
       if (len < 1e-12f) continue;
@@ -146,8 +148,8 @@ void MeshBuilder::Revolve(Mesh& m, const float* radii, const float* heights, int
     }
 }
 
-MeshBuilder& MeshBuilder::Cylinder(float radius, float height, int segments,
-                                   const glm::vec4& color, const glm::mat4& transform) {
+MeshBuilder& MeshBuilder::Cylinder(float radius, float height, int segments, const glm::vec4& color,
+                                   const glm::mat4& transform) {
   return Cone(radius, height, segments, color, transform, radius);
 }
 
@@ -182,8 +184,8 @@ MeshBuilder& MeshBuilder::Sphere(float radius, int segments, int rings, const gl
   return *this;
 }
 
-MeshBuilder& MeshBuilder::Capsule(float radius, float height, int segments,
-                                  const glm::vec4& color, const glm::mat4& transform) {
+MeshBuilder& MeshBuilder::Capsule(float radius, float height, int segments, const glm::vec4& color,
+                                  const glm::mat4& transform) {
   segments = std::max(segments, 3);
   height = std::max(height, 2 * radius);
   const int capRings = std::max(2, segments / 4);

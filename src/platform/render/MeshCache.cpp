@@ -10,7 +10,7 @@
 namespace tl {
 
 namespace {
-constexpr GLsizei kVertexFloats = 10;  // position 3, normal 3, colour 4
+constexpr GLsizei kVertexFloats = 10;                   // position 3, normal 3, colour 4
 constexpr GLsizei kInstanceBytes = 20 * sizeof(float);  // mat4 + tint
 }  // namespace
 
@@ -88,9 +88,11 @@ const MeshCache::Entry* MeshCache::Get(const MeshRef& mesh, GLuint instanceBuffe
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(3 * sizeof(float)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(6 * sizeof(float)));
   const std::vector<uint32_t> indices = e.translucent ? mesh->indices : HighestFirst(*mesh);
   glGenBuffers(1, &e.ibo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.ibo);

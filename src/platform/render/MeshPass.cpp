@@ -116,19 +116,23 @@ void MeshPass::Gather(const std::vector<MeshRenderer*>& renderers, const glm::ma
       g.radius = glm::length(hi - lo) * 0.5f;
     }
     const glm::mat4& world = o.WorldMatrix();
-    const float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
-                                  glm::length(glm::vec3(world[2]))});
-    if (SphereOutside(planes, glm::vec3(world * glm::vec4(g.center, 1)), g.radius * scale)) continue;
+    const float scale =
+        std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+                  glm::length(glm::vec3(world[2]))});
+    if (SphereOutside(planes, glm::vec3(world * glm::vec4(g.center, 1)), g.radius * scale))
+      continue;
     (r->tint.a < 0.999f ? g.translucent : g.opaque).push_back({world, r->tint});
   }
   for (auto& kv : groups_) {
     auto nearer = [&](const Instance& a, const Instance& b) {
-      const glm::vec3 da = glm::vec3(a.model[3]) - cameraPos, db = glm::vec3(b.model[3]) - cameraPos;
+      const glm::vec3 da = glm::vec3(a.model[3]) - cameraPos,
+                      db = glm::vec3(b.model[3]) - cameraPos;
       return glm::dot(da, da) < glm::dot(db, db);
     };
     std::vector<Instance>& opaque = kv.second.opaque;
     std::sort(opaque.begin(), opaque.end(), nearer);
-    const glm::vec3 d = opaque.empty() ? glm::vec3(0) : glm::vec3(opaque.front().model[3]) - cameraPos;
+    const glm::vec3 d =
+        opaque.empty() ? glm::vec3(0) : glm::vec3(opaque.front().model[3]) - cameraPos;
     kv.second.nearest = opaque.empty() ? 0 : glm::dot(d, d);
   }
   // Meshes that vanished drop out of the table so their memory can go.
@@ -140,9 +144,8 @@ void MeshPass::Gather(const std::vector<MeshRenderer*>& renderers, const glm::ma
   }
   order_.clear();
   for (auto& kv : groups_) order_.push_back(&kv.second);
-  std::stable_sort(order_.begin(), order_.end(), [](const Group* a, const Group* b) {
-    return a->nearest < b->nearest;
-  });
+  std::stable_sort(order_.begin(), order_.end(),
+                   [](const Group* a, const Group* b) { return a->nearest < b->nearest; });
   Upload();
   if (++frames_ % 120 == 0) cache_.Collect();
 }
@@ -160,10 +163,12 @@ void MeshPass::Upload() {
   const size_t bytes = staging_.size() * sizeof(Instance);
   if (bytes > instanceCapacity_) {
     instanceCapacity_ = bytes * 3 / 2 + 64 * sizeof(Instance);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+                 GL_STREAM_DRAW);
   } else {
     // Orphan the old storage so the driver need not wait for last frame's draws.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+                 GL_STREAM_DRAW);
   }
   if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), staging_.data());
 }
@@ -171,8 +176,8 @@ void MeshPass::Upload() {
 void MeshPass::Setup(const View& view, const RenderSettings& s) {
   program_.Use();
   glUniformMatrix4fv(program_.Uniform("uViewProj"), 1, GL_FALSE, &view.viewProj[0][0]);
-  const glm::vec3 sun = glm::length(s.sunDirection) > 0 ? glm::normalize(s.sunDirection)
-                                                        : glm::vec3(0, 1, 0);
+  const glm::vec3 sun =
+      glm::length(s.sunDirection) > 0 ? glm::normalize(s.sunDirection) : glm::vec3(0, 1, 0);
   glUniform3fv(program_.Uniform("uSunDir"), 1, &sun.x);
   glUniform3fv(program_.Uniform("uSunColor"), 1, &s.sunColor.x);
   glUniform3fv(program_.Uniform("uSkyAmbient"), 1, &s.ambient.x);

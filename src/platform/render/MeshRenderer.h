@@ -12,10 +12,11 @@ namespace tl {
 class MeshRenderer : public Cloneable<MeshRenderer> {
  public:
   MeshRenderer() = default;
-  explicit MeshRenderer(MeshRef m, const glm::vec4& t = glm::vec4(1)) : mesh(std::move(m)), tint(t) {}
+  explicit MeshRenderer(MeshRef m, const glm::vec4& t = glm::vec4(1))
+      : mesh(std::move(m)), tint(t) {}
 
   MeshRef mesh;
-  glm::vec4 tint{1};            // multiplies the vertex colours; alpha < 1 draws see-through
+  glm::vec4 tint{1};             // multiplies the vertex colours; alpha < 1 draws see-through
   bool castsBlobShadow = false;  // a soft dark disc on the ground under the object
   float blobRadius = 0.5f;       // world units, scaled with the object
 

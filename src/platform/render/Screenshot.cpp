@@ -16,8 +16,8 @@ std::vector<uint8_t> ReadPixels(int width, int height) {
   // GL hands rows bottom-up; images are stored top-down.
   std::vector<uint8_t> out(raw.size());
   for (int y = 0; y < height; ++y)
-    std::memcpy(&out[static_cast<size_t>(y) * row],
-                &raw[static_cast<size_t>(height - 1 - y) * row], row);
+    std::memcpy(&out[static_cast<size_t>(y) * row], &raw[static_cast<size_t>(height - 1 - y) * row],
+                row);
   return out;
 }
 

@@ -16,7 +16,8 @@ class SkyPass {
   bool Init(std::string* error);
   void Release();
   // With no camera (invViewProj = identity) the gradient runs up the screen.
-  void Draw(const glm::mat4& invViewProj, bool hasCamera, const RenderSettings& s, RenderStats& stats);
+  void Draw(const glm::mat4& invViewProj, bool hasCamera, const RenderSettings& s,
+            RenderStats& stats);
 
  private:
   GlProgram program_;

@@ -54,8 +54,8 @@ bool SpriteBatch::Init(std::string* error) {
   // The plain rect proves the shader builds; the other shapes follow as they are drawn.
   programs_.clear();
   auto rect = std::make_unique<GlProgram>();
-  const std::string source =
-      "#define TL_SHAPE " + std::to_string(SpriteShapes::kRect) + "\n" + SpriteShapes::FragmentSource();
+  const std::string source = "#define TL_SHAPE " + std::to_string(SpriteShapes::kRect) + "\n" +
+                             SpriteShapes::FragmentSource();
   if (!rect->Build("sprite", kVertex, source.c_str(), error)) return false;
   programs_[SpriteShapes::kRect] = std::move(rect);
   glGenVertexArrays(1, &vao_);
@@ -64,15 +64,20 @@ bool SpriteBatch::Init(std::string* error) {
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   const GLsizei stride = sizeof(Vertex);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, pos)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, pos)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, color)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, color)));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, accent)));
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, accent)));
   glEnableVertexAttribArray(4);
-  glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, params)));
+  glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, params)));
   glBindVertexArray(0);
   // Shapes that sample nothing still need a complete texture bound.
   const unsigned char white = 255;
@@ -98,7 +103,8 @@ void SpriteBatch::Add(const QuadDesc& q) {
   const glm::vec4 params(static_cast<float>(q.shape), q.size.x, q.size.y, 0);
   const glm::vec2 uv[4] = {q.uvMin, {q.uvMax.x, q.uvMin.y}, q.uvMax, {q.uvMin.x, q.uvMax.y}};
   const size_t first = vertices_.size();
-  for (int k : {0, 1, 2, 0, 2, 3}) vertices_.push_back({q.corners[k], uv[k], q.color, q.accent, params});
+  for (int k : {0, 1, 2, 0, 2, 3})
+    vertices_.push_back({q.corners[k], uv[k], q.color, q.accent, params});
   if (!runs_.empty() && runs_.back().shape == q.shape &&
       (q.texture == 0 || runs_.back().texture == 0 || runs_.back().texture == q.texture)) {
     Run& r = runs_.back();

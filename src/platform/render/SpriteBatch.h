@@ -30,7 +30,10 @@ class SpriteBatch {
 
   bool Init(std::string* error);
   void Release();
-  void Begin() { vertices_.clear(); runs_.clear(); }
+  void Begin() {
+    vertices_.clear();
+    runs_.clear();
+  }
   void Add(const QuadDesc& q);
   // An axis-aligned quad in HUD pixels.
   void AddRect(const glm::vec4& rect, const glm::vec2& uvMin, const glm::vec2& uvMax,

@@ -5,10 +5,10 @@ namespace tl {
 namespace {
 
 // Icon order matches the shader's branches, starting at kFirstIcon.
-const char* const kIcons[] = {"coin",   "gear",  "music", "sound",    "play",  "star",
-                              "bolt",   "saw",   "spin",  "hand",     "swirl", "broom",
-                              "clock",  "arrow-up", "video", "tree",  "crop",  "mushroom",
-                              "check",  "cross", "plus", "heart", "lock", "pause"};
+const char* const kIcons[] = {"coin",  "gear",     "music", "sound", "play",  "star",
+                              "bolt",  "saw",      "spin",  "hand",  "swirl", "broom",
+                              "clock", "arrow-up", "video", "tree",  "crop",  "mushroom",
+                              "check", "cross",    "plus",  "heart", "lock",  "pause"};
 
 const char* kFragment = R"(
 in vec2 vUv;

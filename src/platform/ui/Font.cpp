@@ -15,12 +15,12 @@ namespace tl {
 namespace {
 
 // Beyond printable ASCII, a few symbols the HUD may want; kept only if the font has them.
-constexpr int kSymbols[] = {0x00A9, 0x00B0, 0x00D7, 0x2022, 0x2026, 0x2190, 0x2191, 0x2192,
-                            0x2193, 0x2605, 0x2713, 0x266A, 0x20AC};
+constexpr int kSymbols[] = {0x00A9, 0x00B0, 0x00D7, 0x2022, 0x2026, 0x2190, 0x2191,
+                            0x2192, 0x2193, 0x2605, 0x2713, 0x266A, 0x20AC};
 constexpr int kFirstAscii = 32;
 constexpr int kAsciiCount = 126 - 32 + 1;
-constexpr glm::ivec2 kAtlasSizes[] = {{512, 512}, {1024, 512}, {1024, 1024}, {2048, 1024},
-                                      {2048, 2048}};
+constexpr glm::ivec2 kAtlasSizes[] = {
+    {512, 512}, {1024, 512}, {1024, 1024}, {2048, 1024}, {2048, 2048}};
 
 uint32_t Be32(const std::vector<unsigned char>& d, size_t at) {
   return (uint32_t(d[at]) << 24) | (uint32_t(d[at + 1]) << 16) | (uint32_t(d[at + 2]) << 8) |
@@ -125,7 +125,8 @@ bool Font::TryLoad(const std::string& path, std::string& why) {
   }
   auto impl = std::make_unique<Impl>();
   impl->ttf.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  const int offset = LooksLikeFont(impl->ttf) ? stbtt_GetFontOffsetForIndex(impl->ttf.data(), 0) : -1;
+  const int offset =
+      LooksLikeFont(impl->ttf) ? stbtt_GetFontOffsetForIndex(impl->ttf.data(), 0) : -1;
   if (offset < 0 || !stbtt_InitFont(&impl->info, impl->ttf.data(), offset)) {
     why = "is not a TrueType font";
     return false;
@@ -176,7 +177,8 @@ bool Font::TryLoad(const std::string& path, std::string& why) {
   for (size_t i = 0; i < symbols.size(); ++i)
     impl->index[uint32_t(symbols[i])] = kAsciiCount + static_cast<int>(i);
   impl->glyphs.resize(impl->chars.size());
-  for (const auto& [cp, i] : impl->index) impl->glyphs[i] = stbtt_FindGlyphIndex(&impl->info, int(cp));
+  for (const auto& [cp, i] : impl->index)
+    impl->glyphs[i] = stbtt_FindGlyphIndex(&impl->info, int(cp));
   impl->fallback = impl->index.at('?');
 
   impl_ = std::move(impl);
@@ -273,8 +275,9 @@ void Font::LayoutLine(const std::string& text, size_t begin, size_t end, float p
     const int g = impl_->Find(NextCodepoint(text, i));
     if (g < 0) continue;
     if (prev >= 0)
-      pen.x += float(stbtt_GetGlyphKernAdvance(&impl_->info, impl_->glyphs[prev], impl_->glyphs[g])) *
-               scale;
+      pen.x +=
+          float(stbtt_GetGlyphKernAdvance(&impl_->info, impl_->glyphs[prev], impl_->glyphs[g])) *
+          scale;
     const stbtt_packedchar& c = impl_->chars[g];
     if (c.x1 > c.x0 && c.y1 > c.y0) {
       GlyphQuad q;
@@ -309,7 +312,9 @@ std::vector<GlyphQuad> Font::LayoutInRect(const std::string& text, float px, con
   const float asc = Ascent(px), lh = LineHeight(px);
   const float blockH = (asc - Descent(px)) + float(lines.size() - 1) * lh;
   const int v = static_cast<int>(align) / 3, h = static_cast<int>(align) % 3;
-  const float top = v == 0 ? rect.y + rect.w : v == 1 ? rect.y + (rect.w + blockH) * 0.5f : rect.y + blockH;
+  const float top = v == 0   ? rect.y + rect.w
+                    : v == 1 ? rect.y + (rect.w + blockH) * 0.5f
+                             : rect.y + blockH;
   for (size_t i = 0; i < lines.size(); ++i) {
     const float w = lines[i].width;
     const float x = h == 0 ? rect.x : h == 1 ? rect.x + (rect.z - w) * 0.5f : rect.x + rect.z - w;

@@ -12,9 +12,9 @@ class UiButton : public Cloneable<UiButton> {
  public:
   std::string name;
   bool interactable = true;
-  SpriteRef normalSprite;   // optional looks for the input module to swap in
+  SpriteRef normalSprite;  // optional looks for the input module to swap in
   SpriteRef pressedSprite;
-  bool pressed = false;     // held down right now; written by the input module
+  bool pressed = false;  // held down right now; written by the input module
 
   // Accepts presses: interactable, enabled and shown.
   bool Interactable() const { return interactable && IsActiveAndEnabled(); }

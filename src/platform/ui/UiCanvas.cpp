@@ -38,8 +38,12 @@ void UiCanvas::Layout() {
     const Entry* parent = e.parent >= 0 ? &flat_.entries[static_cast<size_t>(e.parent)] : nullptr;
     const glm::vec2 parentSize = parent ? parent->size : screen;
     const UiRect& r = *e.rect;
-    Inputs now{r.anchorMin, r.anchorMax, r.pivot, parentSize,
-               parent ? parent->rect->pivot : glm::vec2(0), r.Object().WorldStamp()};
+    Inputs now{r.anchorMin,
+               r.anchorMax,
+               r.pivot,
+               parentSize,
+               parent ? parent->rect->pivot : glm::vec2(0),
+               r.Object().WorldStamp()};
     if (now != e.seen) {
       r.SyncSelf(parent ? parent->rect : nullptr, parentSize);
       now.worldStamp = r.Object().WorldStamp();  // its own move, if it made one

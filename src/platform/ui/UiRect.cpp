@@ -20,8 +20,8 @@ glm::vec2 UiRect::ParentSize() const {
 glm::vec2 UiRect::Size() const { return ParentSize() * (anchorMax - anchorMin) + sizeDelta; }
 
 glm::vec2 UiRect::ReferencePoint(const UiRect* parentRect) const {
-  return ReferencePoint(parentRect, parentRect ? parentRect->Size()
-                                               : glm::vec2(Object().GetScene().ScreenSize()));
+  return ReferencePoint(
+      parentRect, parentRect ? parentRect->Size() : glm::vec2(Object().GetScene().ScreenSize()));
 }
 
 glm::vec2 UiRect::ReferencePoint(const UiRect* parentRect, glm::vec2 p) const {
@@ -86,7 +86,8 @@ void UiRect::SetAnchoredPosition(glm::vec2 position) {
   Sync();
   const UiRect* pr = ParentRect();
   // Writing the place it already has would only mark the whole branch moved.
-  if (FramePosition(pr) != seen_.reference + position) SetFramePosition(pr, seen_.reference + position);
+  if (FramePosition(pr) != seen_.reference + position)
+    SetFramePosition(pr, seen_.reference + position);
   seen_.position = FramePosition(pr);
 }
 

@@ -31,7 +31,7 @@ class UiRect : public Cloneable<UiRect> {
  public:
   glm::vec2 anchorMin{0.5f};  // fractions of the parent rect, (0, 0) its bottom-left
   glm::vec2 anchorMax{0.5f};
-  glm::vec2 pivot{0.5f};      // fraction of this rect that sits at the object's position
+  glm::vec2 pivot{0.5f};  // fraction of this rect that sits at the object's position
   glm::vec2 sizeDelta{100, 100};
 
   glm::vec2 AnchoredPosition() const;

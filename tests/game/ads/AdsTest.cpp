@@ -43,7 +43,9 @@ struct AdGame : testsupport::RealGame {
   game::CharacterAction& Action() { return *game::PlayerAnimaterScript::Instance->_ActionScript; }
   int Coins() { return active->GetInt("TotalCoins", 0); }
   bool Shown(const tl::ObjectRef& o) { return o.Live() && o->ActiveSelf(); }
-  bool ClockShown(int i) { return Gm().BonusClocks.at(static_cast<size_t>(i))->Object().Parent()->ActiveSelf(); }
+  bool ClockShown(int i) {
+    return Gm().BonusClocks.at(static_cast<size_t>(i))->Object().Parent()->ActiveSelf();
+  }
   std::string PopUpText() { return Gm().BonusPopUp->Child(1)->Get<tl::UiText>()->Text(); }
   const std::string& Entry(int i) { return Gm().Bonusses.at(static_cast<size_t>(i))._Description; }
   int Records(const std::string& kind, const std::string& event) {
@@ -133,7 +135,8 @@ TEST(RewardedVideo, TheSawsVideoIsNotOfferedWhileASawRuns) {
 }
 
 TEST(RewardedVideo, WithNoVideoTheNoticeShowsForOnePointSixSecondsAndNothingIsGranted) {
-  for (const char* button : {"CoinsRewarded", "ElectricRewarded", "SpinRewarded", "AwakeRewarded"}) {
+  for (const char* button :
+       {"CoinsRewarded", "ElectricRewarded", "SpinRewarded", "AwakeRewarded"}) {
     AdGame g(0);
     SCOPED_TRACE(button);
     g.StepSeconds(1.5f);

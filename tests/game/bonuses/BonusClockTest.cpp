@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/bonuses/BonusGame.h"
 #include "game/bonuses/BonusClock.h"
+#include "game/bonuses/BonusGame.h"
 
 namespace {
 
@@ -17,9 +17,9 @@ TEST(BonusClock, TextReadsMinutesAndSecondsOfTheSecondsLeftRoundedUp) {
     float remaining;
     const char* text;
   } cases[] = {
-      {10, "00:10"},   {9.5f, "00:10"},  {9, "00:09"},    {0.01f, "00:01"}, {60, "01:00"},
+      {10, "00:10"},     {9.5f, "00:10"},   {9, "00:09"},  {0.01f, "00:01"},  {60, "01:00"},
       {59.99f, "01:00"}, {59.01f, "01:00"}, {59, "00:59"}, {119.5f, "02:00"}, {125, "02:05"},
-      {600, "10:00"},  {75.5f, "01:16"}, {5, "00:05"},    {0, "00:00"},     {-1, "00:00"},
+      {600, "10:00"},    {75.5f, "01:16"},  {5, "00:05"},  {0, "00:00"},      {-1, "00:00"},
   };
   for (const auto& c : cases) EXPECT_EQ(game::clock::Text(c.remaining), c.text) << c.remaining;
 }

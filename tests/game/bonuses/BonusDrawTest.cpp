@@ -112,9 +112,17 @@ TEST(BonusDraw, NoRepeatOfTheLastFelledAndTheCutSpeedSubstitutions) {
     float cutSpeed;
     int stored, drawn, given;
   } cases[] = {
-      {1, 0, 8, 7},  {2, 0, 9, 7}, {3, 0, 11, 8}, {-1, 0, 9, 7}, {1, 0, 10, 10},
-      {1, 0, 3, 3},  {0, 0, 8, 8}, {0, 0, 9, 9},  {0, 0, 11, 11},
-      {1, 7, 8, 7},  // the substitution may give the last felled bonus again
+      {1, 0, 8, 7},
+      {2, 0, 9, 7},
+      {3, 0, 11, 8},
+      {-1, 0, 9, 7},
+      {1, 0, 10, 10},
+      {1, 0, 3, 3},
+      {0, 0, 8, 8},
+      {0, 0, 9, 9},
+      {0, 0, 11, 11},
+      // The substitution may give the last felled bonus again.
+      {1, 7, 8, 7},
       {0, 5, 11, 11},
   };
   for (const auto& c : cases) {

@@ -21,9 +21,13 @@ struct BonusGame : testsupport::RealGame {
   }
   game::CharacterAction& Action() { return *game::PlayerAnimaterScript::Instance->_ActionScript; }
   game::PlayerAnimaterScript& Rig() { return *game::PlayerAnimaterScript::Instance; }
-  tl::SceneObject* Clock(int i) { return Gm().BonusClocks.at(static_cast<size_t>(i))->Object().Parent(); }
+  tl::SceneObject* Clock(int i) {
+    return Gm().BonusClocks.at(static_cast<size_t>(i))->Object().Parent();
+  }
   bool ClockShown(int i) { return Clock(i)->ActiveSelf(); }
-  const std::string& ClockText(int i) { return Gm().BonusClocks.at(static_cast<size_t>(i))->Text(); }
+  const std::string& ClockText(int i) {
+    return Gm().BonusClocks.at(static_cast<size_t>(i))->Text();
+  }
   bool PopUpShown() { return Gm().BonusPopUp->ActiveSelf(); }
   std::string PopUpText() { return Gm().BonusPopUp->Child(1)->Get<tl::UiText>()->Text(); }
   tl::SpriteRef PopUpIcon() { return Gm().BonusPopUp->Child(0)->Get<tl::UiImage>()->Sprite(); }

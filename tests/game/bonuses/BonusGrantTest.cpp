@@ -20,7 +20,8 @@ const Grant kGrants[] = {
     {1, 1, 0, [](BonusGame& g) { return g.Action().CutSpeed == 1; }},
     {2, 2, 1, [](BonusGame& g) { return g.Action().CutSpeed == 2; }},
     {3, 3, 2, [](BonusGame& g) { return g.Action().CutSpeed == 3; }},
-    {4, 4, 3, [](BonusGame& g) { return g.Gm().IsElectricSawEnabled && g.Action().IsElectricSawOn; }},
+    {4, 4, 3,
+     [](BonusGame& g) { return g.Gm().IsElectricSawEnabled && g.Action().IsElectricSawOn; }},
     {5, 5, 4, [](BonusGame& g) { return g.Gm().IsElectricSawEnabled; }},
     {7, 7, 6, [](BonusGame& g) { return g.Gm().AxePowerMultiplier == 2; }},
     {8, 8, 7, [](BonusGame& g) { return g.Gm().IsManHelpEnabled; }},
@@ -33,7 +34,8 @@ TEST(BonusGrant, EachPowerIndexShowsItsEntryAndStartsItsEffectOnItsClock) {
   for (bool byTaps : {false, true}) {
     for (const Grant& c : kGrants) {
       BonusGame g;
-      SCOPED_TRACE(testing::Message() << "power " << c.power << (byTaps ? " by taps" : " by contact"));
+      SCOPED_TRACE(testing::Message()
+                   << "power " << c.power << (byTaps ? " by taps" : " by contact"));
       const game::Tree& tree = g.Fell(c.power, byTaps);
       // Taps honour only the power indices 1 to 9: a spin or flight tree grants nothing.
       const bool granted = !byTaps || c.power <= 9;
@@ -46,7 +48,8 @@ TEST(BonusGrant, EachPowerIndexShowsItsEntryAndStartsItsEffectOnItsClock) {
       g.Step(2);  // the speed bonuses switch one frame later
       EXPECT_EQ(c.on(g), granted);
       g.Step(30);  // the flight's clock shows after its take-off
-      for (int i = 0; i < 12; ++i) EXPECT_EQ(g.ClockShown(i), granted && i == c.clock) << "clock " << i;
+      for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(g.ClockShown(i), granted && i == c.clock) << "clock " << i;
     }
   }
 }
@@ -90,8 +93,10 @@ TEST(BonusPopUp, ANewPopUpRunsItsOwnTimeWhateverTheOneBeforeWasDoing) {
     int framesBefore;  // into the first pop-up's 0.3 s growing, 2 s still, 0.3 s fading
     bool frozen;       // a video held the time still before the second arrived
   };
-  const Case cases[] = {
-      {"growing", 6, false}, {"still", 60, false}, {"fading", 147, false}, {"still, frozen", 120, true}};
+  const Case cases[] = {{"growing", 6, false},
+                        {"still", 60, false},
+                        {"fading", 147, false},
+                        {"still, frozen", 120, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     BonusGame g;

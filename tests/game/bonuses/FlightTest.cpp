@@ -26,8 +26,10 @@ struct TrailWorld : looptest::MiniWorld {
   }
   std::vector<glm::vec3> Coins() const {
     std::vector<glm::vec3> out;
-    for (int i = 0; i < static_cast<int>(container->ChildCount()); ++i) out.push_back(container->Child(i)->Position());
-    std::sort(out.begin(), out.end(), [](const glm::vec3& a, const glm::vec3& b) { return a.z < b.z; });
+    for (int i = 0; i < static_cast<int>(container->ChildCount()); ++i)
+      out.push_back(container->Child(i)->Position());
+    std::sort(out.begin(), out.end(),
+              [](const glm::vec3& a, const glm::vec3& b) { return a.z < b.z; });
     return out;
   }
   tl::SceneObject* container = nullptr;

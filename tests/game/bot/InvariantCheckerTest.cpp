@@ -16,9 +16,9 @@ using testsupport::RealGame;
 
 struct Case {
   const char* name;
-  std::function<void(RealGame&)> before;  // applied before the first check: the baseline
-  std::function<void(RealGame&)> breakIt; // applied after a few clean frames
-  const char* expected;                   // in the failure line; empty: nothing breaks
+  std::function<void(RealGame&)> before;   // applied before the first check: the baseline
+  std::function<void(RealGame&)> breakIt;  // applied after a few clean frames
+  const char* expected;                    // in the failure line; empty: nothing breaks
   game::InvariantChecker::Limits limits{};
 };
 
@@ -49,7 +49,8 @@ TEST_P(InvariantCheckerCases, CatchesWhatBreaksAndOnlyThat) {
     return;
   }
   ASSERT_FALSE(held) << "not caught";
-  EXPECT_NE(checker.Failure().find("invariant broken at frame "), std::string::npos) << checker.Failure();
+  EXPECT_NE(checker.Failure().find("invariant broken at frame "), std::string::npos)
+      << checker.Failure();
   EXPECT_NE(checker.Failure().find(c.expected), std::string::npos) << checker.Failure();
   EXPECT_FALSE(checker.Check(*g.scene)) << "stays broken";
 }
@@ -62,20 +63,28 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NegativeBalance", Nothing, [](RealGame& g) { g.Store().SetInt("TotalCoins", -1); },
              "the balance TotalCoins is -1"},
         Case{"LevelFalls", [](RealGame& g) { g.Store().SetInt("AxeDamageLevel", 3); },
-             [](RealGame& g) { g.Store().SetInt("AxeDamageLevel", 2); }, "AxeDamageLevel fell from 3 to 2"},
+             [](RealGame& g) { g.Store().SetInt("AxeDamageLevel", 2); },
+             "AxeDamageLevel fell from 3 to 2"},
         Case{"ScytheLevelFalls", [](RealGame& g) { g.Store().SetInt("ScytheDamageLevel", 2); },
-             [](RealGame& g) { g.Store().SetInt("ScytheDamageLevel", 1); }, "ScytheDamageLevel fell from 2 to 1"},
+             [](RealGame& g) { g.Store().SetInt("ScytheDamageLevel", 1); },
+             "ScytheDamageLevel fell from 2 to 1"},
         Case{"StockWithoutFelling", Nothing, [](RealGame& g) { g.Store().SetInt("Green", 3); },
              "the stock of Green rose from 0 to 3 with 0 tree(s) felled"},
         Case{"StockPartlyLost", [](RealGame& g) { g.Store().SetInt("Green", 5); },
-             [](RealGame& g) { g.Store().SetInt("Green", 3); }, "the stock of Green fell from 5 to 3 without a whole sale"},
+             [](RealGame& g) { g.Store().SetInt("Green", 3); },
+             "the stock of Green fell from 5 to 3 without a whole sale"},
         Case{"SaleThatPaysNothing", [](RealGame& g) { g.Store().SetInt("Green", 5); },
              [](RealGame& g) { g.Store().SetInt("Green", 0); },
              "a sale took stock worth 50 coins but the balance rose by 0"},
         Case{"NaNPosition", Nothing,
-             [](RealGame& g) { g.Trees().front()->Object().SetPosition({kNaN, 0, 0}); },
+             [](RealGame& g) {
+               g.Trees().front()->Object().SetPosition({kNaN, 0, 0});
+             },
              "stands at a position that is not a number"},
-        Case{"PlayerNaN", Nothing, [](RealGame& g) { g.Gm()._Player->SetPosition({0, 0, kNaN}); },
+        Case{"PlayerNaN", Nothing,
+             [](RealGame& g) {
+               g.Gm()._Player->SetPosition({0, 0, kNaN});
+             },
              "the player's position is not a number"},
         Case{"TimeScaleLeftAtZero", Nothing, [](RealGame& g) { g.scene->SetTimeScale(0); },
              "the time scale is 0 with no pause and no advertisement showing"},
@@ -87,12 +96,14 @@ INSTANTIATE_TEST_SUITE_P(
                const size_t at = g.scene->ObjectCount();
                for (size_t i = 0; i < 4000 - at + 10; ++i) g.scene->CreateObject("Leak");
              },
-             "objects in the scene, above the bound of 4000", game::InvariantChecker::Limits{4000, 5000, 5000}},
+             "objects in the scene, above the bound of 4000",
+             game::InvariantChecker::Limits{4000, 5000, 5000}},
         Case{"DelayedCallsWithoutBound", Nothing,
              [](RealGame& g) {
                for (int i = 0; i < 20; ++i) g.Gm().Invoke("UpdateTreeCounts", 100);
              },
-             "delayed calls pending, above the bound of 10", game::InvariantChecker::Limits{40000, 5000, 10}},
+             "delayed calls pending, above the bound of 10",
+             game::InvariantChecker::Limits{40000, 5000, 10}},
         // Play that must pass: a whole sale paid in full, a pause and its resume.
         Case{"SaleOfTheStock", [](RealGame& g) { g.Store().SetInt("Green", 5); },
              [](RealGame& g) { g.In().ScriptPress("Sell"); }, ""},

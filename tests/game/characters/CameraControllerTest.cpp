@@ -34,8 +34,7 @@ TEST(CameraController, FollowsAtTheOffsetInsideTheBandAndNeverBehindMinZ) {
     glm::vec3 camera;
   };
   const Case cases[] = {
-      {{0, 0, 0}, {0.5f, 15, -4.6f}},
-      {{1.4f, 0, 0}, {1.9f, 15, -4.6f}},
+      {{0, 0, 0}, {0.5f, 15, -4.6f}}, {{1.4f, 0, 0}, {1.9f, 15, -4.6f}},
       {{5, 0, 3}, {2, 15, -1.6f}},     // the player beyond the side: x held at maxX
       {{-6, 0, 3}, {-2, 15, -1.6f}},   // and at minX
       {{0, 0, -20}, {0.5f, 15, -10}},  // walking back: held at minZ

@@ -12,7 +12,9 @@ using coretest::SceneFixture;
 
 struct CutScene {
   CutScene() { f.Start(); }
-  tl::SceneObject* Countdown() { return f.gm().CutSceneObject->Get<game::CutSceneScript>()->CountDown.Get(); }
+  tl::SceneObject* Countdown() {
+    return f.gm().CutSceneObject->Get<game::CutSceneScript>()->CountDown.Get();
+  }
   bool CountdownShown() {
     tl::SceneObject* c = f.gm().CutSceneObject.Live() ? Countdown() : nullptr;
     return c && c->ActiveSelf();
@@ -80,7 +82,7 @@ TEST(Companion, HerContactDestroysTreesOnlyAndCountsNothing) {
   EXPECT_TRUE(coinRef.Live());
   EXPECT_TRUE(plainRef.Live());
   EXPECT_FALSE(w.store->HasKey("Green00"));  // no felled-tree marker: it comes back
-  EXPECT_FALSE(w.store->HasKey("Green"));  // nor counted into the stock
+  EXPECT_FALSE(w.store->HasKey("Green"));    // nor counted into the stock
 }
 
 }  // namespace

@@ -39,9 +39,9 @@ TEST(Follower, WalksOnlyBeyondTheMinimumDistanceAndStoresOnlyThen) {
     glm::vec3 offset;
     bool walks;
   } cases[] = {
-      {{0, 0, -5}, false},    // exactly the minimum distance
-      {{3, 0, -4}, false},    // exactly 5 on two axes
-      {{0, 3, -4}, false},    // height counts too
+      {{0, 0, -5}, false},     // exactly the minimum distance
+      {{3, 0, -4}, false},     // exactly 5 on two axes
+      {{0, 3, -4}, false},     // height counts too
       {{0, 0, -5.01f}, true},  // just beyond
       {{0, 4, -3.1f}, true},
   };

@@ -5,8 +5,8 @@
 #include <climits>
 #include <string>
 
-#include "game/characters/ManScript.h"
 #include "game/characters/Coin.h"
+#include "game/characters/ManScript.h"
 #include "game/characters/Player.h"
 #include "game/world/LoopTestKit.h"
 #include "platform/character/TwinStickMotor.h"

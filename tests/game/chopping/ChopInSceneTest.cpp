@@ -47,8 +47,8 @@ struct ChopGame {
   game::Tree* Plant(int type, float behind = 1.0f) {
     const game::TreeType& t = Gm().TreeTypes.at(static_cast<size_t>(type));
     const glm::vec3 p = Player().Position();
-    tl::SceneObject* o = game.scene->Instantiate(*t.TreePrefab.Get(), glm::vec3(p.x, 0, p.z - behind),
-                                                 glm::quat(1, 0, 0, 0));
+    tl::SceneObject* o = game.scene->Instantiate(
+        *t.TreePrefab.Get(), glm::vec3(p.x, 0, p.z - behind), glm::quat(1, 0, 0, 0));
     auto* tree = o->Get<game::Tree>();
     tree->Key = "Test";
     tree->_TypeName = t._Color;
@@ -92,11 +92,11 @@ TEST(ChopInScene, SwingsToFellEachTreeTypeFollowTheDamageRule) {
     int level1, level2;  // swings at tool levels 1 and 2
   };
   const Case cases[] = {
-      {0, "Green", 100, 1, 1},     {1, "Pine", 150, 2, 1},      {2, "Birch", 200, 2, 1},
-      {3, "Autumn", 300, 3, 2},    {4, "Cherry", 400, 4, 2},    {5, "Pink", 200, 2, 1},
-      {6, "Violet", 250, 3, 2},    {7, "Golden", 400, 4, 2},    {8, "Sky", 300, 3, 2},
-      {9, "Wheat", 100, 1, 1},     {10, "Corn", 100, 1, 1},     {11, "Sunflower", 150, 2, 1},
-      {12, "Carrot", 150, 2, 1},   {13, "Pumpkin", 200, 2, 1},  {14, "Lavender", 150, 2, 1},
+      {0, "Green", 100, 1, 1},   {1, "Pine", 150, 2, 1},     {2, "Birch", 200, 2, 1},
+      {3, "Autumn", 300, 3, 2},  {4, "Cherry", 400, 4, 2},   {5, "Pink", 200, 2, 1},
+      {6, "Violet", 250, 3, 2},  {7, "Golden", 400, 4, 2},   {8, "Sky", 300, 3, 2},
+      {9, "Wheat", 100, 1, 1},   {10, "Corn", 100, 1, 1},    {11, "Sunflower", 150, 2, 1},
+      {12, "Carrot", 150, 2, 1}, {13, "Pumpkin", 200, 2, 1}, {14, "Lavender", 150, 2, 1},
   };
   for (const Case& c : cases) {
     for (int level : {1, 2}) {
@@ -109,7 +109,8 @@ TEST(ChopInScene, SwingsToFellEachTreeTypeFollowTheDamageRule) {
       game::Tree* tree = g.Plant(c.type, c.type >= 9 ? 0.7f : 1.0f);
       g.game.Step();
       ASSERT_FLOAT_EQ(tree->Health, c.health);
-      const int expected = static_cast<int>(std::ceil(c.health / (100.0f * static_cast<float>(level))));
+      const int expected =
+          static_cast<int>(std::ceil(c.health / (100.0f * static_cast<float>(level))));
       ASSERT_EQ(expected, level == 1 ? c.level1 : c.level2);  // the table keeps to the rule
       EXPECT_EQ(g.SwingsToFell(tree), expected);
     }

@@ -304,7 +304,7 @@ TEST(FrameStep, TapsChopOnlyDuringManHelp) {
     SCOPED_TRACE(help);
     SceneFixture f;
     ASSERT_NO_FATAL_FAILURE(StartWalking(f, kFront - 12));  // the first rows stand just ahead
-    f.Step(30);                                              // the camera settles behind the player
+    f.Step(30);                                             // the camera settles behind the player
     game::Tree* target = nullptr;
     for (game::Tree* t : f.scene().FindAll<game::Tree>())
       if (!target || t->Object().Position().z < target->Object().Position().z ||
@@ -313,7 +313,8 @@ TEST(FrameStep, TapsChopOnlyDuringManHelp) {
         target = t;
     ASSERT_NE(target, nullptr);
     const float before = target->Health;
-    const glm::vec3 screen = f.built().camera->WorldToScreenPoint(target->Object().Position() + glm::vec3(0, 1, 0));
+    const glm::vec3 screen =
+        f.built().camera->WorldToScreenPoint(target->Object().Position() + glm::vec3(0, 1, 0));
     f.gm().IsManHelpEnabled = help;
     f.input().ScriptTouch(tl::TouchPhase::Began, {screen.x, screen.y});
     f.Step();

@@ -7,8 +7,8 @@
 
 #include "game/characters/ManScript.h"
 #include "game/chopping/Axe.h"
-#include "game/ui/SoundManager.h"
 #include "game/core/SceneFixture.h"
+#include "game/ui/SoundManager.h"
 
 namespace {
 
@@ -148,11 +148,32 @@ TEST(StartUp, LandAndStageCountRestore) {
       {"two stages", {{{"TypesSpawned", 2}}, {}}, 2, false, false, false, kParked, kParked},
       {"three restarts", {{{"TypesSpawned", 3}}, {}}, 0, false, false, false, kParked, kParked},
       {"beyond", {{{"TypesSpawned", 9}}, {}}, 0, false, false, false, kParked, kParked},
-      {"rainbow", {{{"IsInRainbowLand", 1}, {"TypesSpawned", 2}}, {{"PlayerZ", 120}}}, 10, true, true, false, 5120, kParked},
+      {"rainbow",
+       {{{"IsInRainbowLand", 1}, {"TypesSpawned", 2}}, {{"PlayerZ", 120}}},
+       10,
+       true,
+       true,
+       false,
+       5120,
+       kParked},
       {"grass", {{{"IsinGrassLand", 1}}, {{"PlayerZ", 40}}}, 10, true, false, true, kParked, 5040},
-      {"both", {{{"IsInRainbowLand", 1}, {"IsinGrassLand", 1}}, {{"PlayerZ", 10}}}, 10, true, true, true, 5010, 5010},
+      {"both",
+       {{{"IsInRainbowLand", 1}, {"IsinGrassLand", 1}}, {{"PlayerZ", 10}}},
+       10,
+       true,
+       true,
+       true,
+       5010,
+       5010},
       {"rainbow, z absent", {{{"IsInRainbowLand", 1}}, {}}, 10, true, true, false, 4995, kParked},
-      {"flag not 1", {{{"IsInRainbowLand", 2}, {"TypesSpawned", 1}}, {}}, 1, false, false, false, kParked, kParked},
+      {"flag not 1",
+       {{{"IsInRainbowLand", 2}, {"TypesSpawned", 1}}, {}},
+       1,
+       false,
+       false,
+       false,
+       kParked,
+       kParked},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -185,11 +206,25 @@ TEST(StartUp, ToolLevelsGiveDamagePriceAndScale) {
   } cases[] = {
       {"fresh", {}, 100, 100, 1000, 1000, 1.05f, 1.05f},
       {"axe 4", {{{"AxeDamageLevel", 4}}, {}}, 400, 100, 8000, 1000, 1.2f, 1.05f},
-      {"axe 10, scythe 3", {{{"AxeDamageLevel", 10}, {"ScytheDamageLevel", 3}}, {}}, 1000, 300, 512000, 4000, 1.5f, 1.15f},
+      {"axe 10, scythe 3",
+       {{{"AxeDamageLevel", 10}, {"ScytheDamageLevel", 3}}, {}},
+       1000,
+       300,
+       512000,
+       4000,
+       1.5f,
+       1.15f},
       {"axe 20", {{{"AxeDamageLevel", 20}}, {}}, 2000, 100, 1000 << 19, 1000, 2.0f, 1.05f},
       {"axe 22", {{{"AxeDamageLevel", 22}}, {}}, 2200, 100, kTopPrice, 1000, 2.0f, 1.05f},
       // Levels no play reaches (above the last price, below 1) restore as level 1.
-      {"huge", {{{"AxeDamageLevel", 2000000000}, {"ScytheDamageLevel", 2000000000}}, {}}, 100, 100, 1000, 1000, 1.05f, 1.05f},
+      {"huge",
+       {{{"AxeDamageLevel", 2000000000}, {"ScytheDamageLevel", 2000000000}}, {}},
+       100,
+       100,
+       1000,
+       1000,
+       1.05f,
+       1.05f},
       {"level 0", {{{"AxeDamageLevel", 0}}, {}}, 100, 100, 1000, 1000, 1.05f, 1.05f},
       {"negative", {{{"ScytheDamageLevel", -3}}, {}}, 100, 100, 1000, 1000, 1.05f, 1.05f},
   };
@@ -213,7 +248,8 @@ TEST(StartUp, ToolLevelsGiveDamagePriceAndScale) {
     }
     for (const auto& [k, v] : c.stored.ints) {
       const bool playable = v >= 1 && v <= 22;
-      EXPECT_EQ(f.Store().GetInt(k, 1), playable ? v : 1) << k;  // as stored, or the default put back
+      EXPECT_EQ(f.Store().GetInt(k, 1), playable ? v : 1)
+          << k;  // as stored, or the default put back
     }
     EXPECT_EQ(gm.UpgradeAxeRequiredCoinsText->Text(), GameManager::FormatCash(c.axePrice));
   }
@@ -231,8 +267,18 @@ TEST(StartUp, UpgradeBindingFollowsTheBalanceAgainstTheLandsPrice) {
       {"exactly the price", {{{"TotalCoins", 1000}}, {}}, 1000, true},
       {"axe 4, short by one", {{{"TotalCoins", 7999}, {"AxeDamageLevel", 4}}, {}}, 8000, false},
       {"axe 4, covered", {{{"TotalCoins", 8000}, {"AxeDamageLevel", 4}}, {}}, 8000, true},
-      {"grass land: scythe price", {{{"TotalCoins", 4000}, {"IsinGrassLand", 1}, {"ScytheDamageLevel", 3}, {"AxeDamageLevel", 5}}, {}}, 4000, true},
-      {"grass land, short", {{{"TotalCoins", 3999}, {"IsinGrassLand", 1}, {"ScytheDamageLevel", 3}}, {}}, 4000, false},
+      {"grass land: scythe price",
+       {{{"TotalCoins", 4000},
+         {"IsinGrassLand", 1},
+         {"ScytheDamageLevel", 3},
+         {"AxeDamageLevel", 5}},
+        {}},
+       4000,
+       true},
+      {"grass land, short",
+       {{{"TotalCoins", 3999}, {"IsinGrassLand", 1}, {"ScytheDamageLevel", 3}}, {}},
+       4000,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -72,8 +72,10 @@ TEST(StoredRanges, NumbersPlayCannotProduceAreLoggedAndTakenAsTheDefault) {
       {"ScytheDamageLevel", false, -3, scytheDamage, 100},
       {"TotalCoins", false, -100, stored("TotalCoins"), 0},
       {"TreeTypeIndex", false, -3, stored("TreeTypeIndex"), 0},
-      {"TypesSpawned", false, -7, stored("TypesSpawned"), 0},  // the first stage saves the count before it
-      {"Green", false, -4, [](SceneFixture& f) { return static_cast<float>(f.gm().TreeTypes[0]._Count); }, 0},
+      {"TypesSpawned", false, -7, stored("TypesSpawned"),
+       0},  // the first stage saves the count before it
+      {"Green", false, -4,
+       [](SceneFixture& f) { return static_cast<float>(f.gm().TreeTypes[0]._Count); }, 0},
       {"IsInRainbowLand", false, 5, stored("IsInRainbowLand"), 0},
   };
   for (const Case& c : cases) {
@@ -113,7 +115,8 @@ TEST(StoredRanges, NumbersPlayProducesAreTakenAsTheyAre) {
   EXPECT_FLOAT_EQ(f.gm()._AxeScript->AxeDamage, 2200);
   EXPECT_EQ(f.gm().TreeTypes[0]._Count, 900000);
   EXPECT_EQ(f.Store().GetInt("TotalCoins", 0), 2147483647);
-  for (const char* key : {"PlayerX", "PlayerZ", "CurrentZ", "AxeDamageLevel", "TotalCoins", "TreeTypeIndex", "Green"})
+  for (const char* key :
+       {"PlayerX", "PlayerZ", "CurrentZ", "AxeDamageLevel", "TotalCoins", "TreeTypeIndex", "Green"})
     EXPECT_FALSE(LoggedAbout(key)) << key;
 }
 

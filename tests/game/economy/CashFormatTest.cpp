@@ -63,7 +63,9 @@ TEST(FormatCash, TheGroupSeparatorIsASetting) {
   EXPECT_EQ(GameManager::FormatCash(9999), "9.999");
   EXPECT_EQ(GameManager::FormatCash(12345), "12.35k") << "the decimal point is not the separator";
   sep = "\xC2\xA0";  // a no-break space
-  EXPECT_EQ(GameManager::FormatCash(1000), "1\xC2\xA0" "000");
+  EXPECT_EQ(GameManager::FormatCash(1000),
+            "1\xC2\xA0"
+            "000");
   sep = "";
   EXPECT_EQ(GameManager::FormatCash(9999), "9999");
   sep = saved;

@@ -33,7 +33,9 @@ struct Shop : RealGame {
     ADD_FAILURE() << name;
     return Gm().TreeTypes[0];
   }
-  tl::SceneObject* Frame(const std::string& name) { return Type(name).CountText->Object().Parent(); }
+  tl::SceneObject* Frame(const std::string& name) {
+    return Type(name).CountText->Object().Parent();
+  }
   // The live copies of the coin icon (the template itself stays hidden).
   std::vector<tl::SceneObject*> FlyingCoins() {
     std::vector<tl::SceneObject*> out;

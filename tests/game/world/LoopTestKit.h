@@ -69,8 +69,7 @@ struct MiniWorld {
   }
 
   // A tree type whose template is a tree with `pieces` broken pieces and `health`.
-  game::TreeType& AddType(const std::string& color, int rows, float health = 100,
-                          int pieces = 4) {
+  game::TreeType& AddType(const std::string& color, int rows, float health = 100, int pieces = 4) {
     tl::SceneObject* t = scene.CreateTemplate("Tree" + color);
     t->SetTag("Tree");
     auto* tree = t->Add<game::Tree>();

@@ -28,7 +28,8 @@ TEST(Mountain, SetPosPlacesTheSlotsAroundThePlayerAfterATenthOfASecond) {
   w.PlacePlayer(90);  // the scene's z is within the ring's range, so nothing recycles
   w.Begin();
   w.Step(6);  // "SetPos" was asked for in frame 0 (t = 1/60 s): due 0.1 s later, in frame 6
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(w.pieces[static_cast<size_t>(i)]->Position(), glm::vec3(3, 2, 100));
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(w.pieces[static_cast<size_t>(i)]->Position(), glm::vec3(3, 2, 100));
   w.PlacePlayer(500);  // measured from where the player is when "SetPos" runs
   w.Step();            // t = 7/60 s: placed in this frame, before any recycling sees the slots
   const float offsets[5] = {0, 20, 40, -20, -40};

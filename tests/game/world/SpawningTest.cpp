@@ -119,7 +119,8 @@ TEST(Spawning, FelledMarkersLeaveTheirSlotsEmptyWhateverTheirValue) {
   w.RunStage();
   const auto trees = w.ByKey();
   EXPECT_EQ(trees.size(), 116u);
-  for (const char* k : {"Green34", "Green110", "Green05", "Green72"}) EXPECT_EQ(trees.count(k), 0u) << k;
+  for (const char* k : {"Green34", "Green110", "Green05", "Green72"})
+    EXPECT_EQ(trees.count(k), 0u) << k;
   EXPECT_EQ(trees.count("Green11"), 1u);
   EXPECT_EQ(trees.count("Green35"), 1u);
 }
@@ -193,7 +194,7 @@ TEST(Spawning, LoadingScreenBuildsEverythingInOneGoThenTheFirstWaitTakesItDown) 
 
 TEST(Spawning, FlyModeKeepsTheStageWaitingHoweverFarThePlayerIs) {
   StageWorld w(40);
-  w.PlacePlayer(25);  // near enough that, on the ground, no row would wait
+  w.PlacePlayer(25);       // near enough that, on the ground, no row would wait
   w.action->flySpeed = 0;  // the flight itself is not under test: the player stays put
   w.action->FlyYPos = 0;
   w.Begin();
@@ -280,7 +281,8 @@ TEST(Spawning, RandomStageHasGapsKeyRAndOneForestType) {
     EXPECT_TRUE(onColumn) << p.x;
   }
   EXPECT_EQ(types.size(), 1u);
-  EXPECT_TRUE(std::find(std::begin(kForest), std::end(kForest), *types.begin()) != std::end(kForest));
+  EXPECT_TRUE(std::find(std::begin(kForest), std::end(kForest), *types.begin()) !=
+              std::end(kForest));
   // Each slot is filled with a chance of 70 in 100: 300 slots.
   EXPECT_GT(trees.size(), 170u);
   EXPECT_LT(trees.size(), 250u);
@@ -292,9 +294,7 @@ TEST(Spawning, RandomStageHasGapsKeyRAndOneForestType) {
 // random stages, instead of overflowing into the negatives.
 TEST(Spawning, TreeTypeIndexStopsAtTheLargestIntegerAndStaysWithTheRandomStages) {
   const int top = std::numeric_limits<int>::max();
-  const struct {
-    int before, after;
-  } cases[] = {{5, 6}, {top - 1, top}, {top, top}};
+  const struct { int before, after; } cases[] = {{5, 6}, {top - 1, top}, {top, top}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.before);
     StageWorld w(2);

@@ -49,7 +49,8 @@ struct LandWorld : MiniWorld {
   };
   void Record() {
     for (game::Tree* t : scene.FindAll<game::Tree>())
-      laid.insert({t->_TypeName, t->Object().Position().x, t->Object().Position().z, t->PowerIndex});
+      laid.insert(
+          {t->_TypeName, t->Object().Position().x, t->Object().Position().z, t->PowerIndex});
   }
   float FrontZ() const {
     float z = -1e9f;
@@ -119,7 +120,7 @@ TEST(SpecialLands, RowGeometryByLand) {
     float dx, dz;
   };
   const Case cases[] = {
-      {true, 5, 10, 1.2f, 1.6f}, {true, 6, 10, 1.2f, 1.6f}, {true, 7, 5, 2.4f, 3.2f},
+      {true, 5, 10, 1.2f, 1.6f}, {true, 6, 10, 1.2f, 1.6f},  {true, 7, 5, 2.4f, 3.2f},
       {true, 8, 10, 1.2f, 1.6f}, {false, 9, 20, 0.6f, 1.6f}, {false, 14, 20, 0.6f, 1.6f},
   };
   for (bool rainbow : {true, false}) {
@@ -171,7 +172,8 @@ TEST(SpecialLands, RowGeometryByLand) {
         } else {
           // Odd rainbow rows keep the slots j with j mod m = 0, m drawn from 2 and 3.
           const int m = slots.count(2) ? 2 : 3;
-          for (int j = 0; j < c.slots; ++j) EXPECT_EQ(slots.count(j) == 1, j % m == 0) << "row " << r;
+          for (int j = 0; j < c.slots; ++j)
+            EXPECT_EQ(slots.count(j) == 1, j % m == 0) << "row " << r;
           oddCounts.insert(static_cast<int>(slots.size()));
         }
         ++r;

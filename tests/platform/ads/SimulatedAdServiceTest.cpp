@@ -199,12 +199,14 @@ TEST(SimulatedAdServiceTest, InterstitialReplacedWhileOpeningStillLeavesTheScree
   std::function<void()> request = [&] {
     if (current) current->Destroy();
     current = f.ads->CreateInterstitial("unit-i");
-    current->OnLoaded.Subscribe([&](InterstitialAd&, const AdEventArgs&) { events.push_back("Loaded"); });
+    current->OnLoaded.Subscribe(
+        [&](InterstitialAd&, const AdEventArgs&) { events.push_back("Loaded"); });
     current->OnOpening.Subscribe([&](InterstitialAd&, const AdEventArgs&) {
       events.push_back("Opening");
       request();
     });
-    current->OnClosed.Subscribe([&](InterstitialAd&, const AdEventArgs&) { events.push_back("Closed"); });
+    current->OnClosed.Subscribe(
+        [&](InterstitialAd&, const AdEventArgs&) { events.push_back("Closed"); });
     current->Load(f.ads->DefaultRequest());
   };
   request();

@@ -131,8 +131,7 @@ TEST_F(AnimatorTest, LoopingStateFiresItsEventsOnEveryPassEvenWhenOneStepSpansSe
 
   swing->calls.clear();
   scene.Step(1.1f);  // over two more wraps in one frame, in order
-  EXPECT_EQ(swing->calls,
-            (std::vector<std::string>{"Hit", "Done", "Hit", "Done", "Hit"}));
+  EXPECT_EQ(swing->calls, (std::vector<std::string>{"Hit", "Done", "Hit", "Done", "Hit"}));
 }
 
 TEST_F(AnimatorTest, TriggerTakesItsTransitionAndIsConsumedByIt) {
@@ -180,8 +179,7 @@ TEST_F(AnimatorTest, BoolAndFloatConditionsSelectTheState) {
   };
   const Step steps[] = {
       {0.0f, false, "Idle"}, {0.1f, false, "Idle"},  // "greater" is strict
-      {0.5f, false, "Walk"}, {0.5f, true, "Spin"},   {0.0f, true, "Spin"},
-      {0.0f, false, "Idle"},
+      {0.5f, false, "Walk"}, {0.5f, true, "Spin"},  {0.0f, true, "Spin"}, {0.0f, false, "Idle"},
   };
   for (const Step& s : steps) {
     a->SetFloat("Speed", s.speed);

@@ -41,7 +41,8 @@ class AudioSourceTest : public ::testing::Test {
 TEST_F(AudioSourceTest, EveryBackendOpensWithOneLogLineAndNoError) {
   // Device may be a real card, the null driver the test runner selects, or nothing at all:
   // each must cost exactly one plain line.
-  for (AudioBackend backend : {AudioBackend::Silent, AudioBackend::Device, AudioBackend::Loopback}) {
+  for (AudioBackend backend :
+       {AudioBackend::Silent, AudioBackend::Device, AudioBackend::Loopback}) {
     SCOPED_TRACE(AudioBackendName(backend));
     std::size_t cursor = Log::Count();
     {
@@ -84,10 +85,8 @@ TEST_F(AudioSourceTest, PlaysAreRecordedWithSourceAndClipNames) {
   const Expect expected[] = {
       {"Music", "forest", false, false, "clip"},  // set while building the scene
       {"Music", "forest", false, false, "play"},  // play on enable
-      {"Effects", "hit", true, false, "oneshot"},
-      {"Effects", "hit", true, false, "oneshot"},
-      {"Effects", "pickup", true, true, "oneshot"},
-      {"Music", "night", false, false, "clip"},
+      {"Effects", "hit", true, false, "oneshot"},   {"Effects", "hit", true, false, "oneshot"},
+      {"Effects", "pickup", true, true, "oneshot"}, {"Music", "night", false, false, "clip"},
       {"Music", "night", false, false, "play"},
   };
   auto records = audio->TakeRecords();

@@ -49,8 +49,8 @@ TEST(SynthTest, RecipesAreAudibleUnclippedAndOfTheRequestedLength) {
        [] {
          std::vector<SynthNote> notes;
          for (int i = 0; i < 8; ++i)
-           notes.push_back({Synth::NoteFrequency(60 + (i * 5) % 12),
-                            static_cast<float>(i) * 0.25f, 0.4f, 0.3f});
+           notes.push_back({Synth::NoteFrequency(60 + (i * 5) % 12), static_cast<float>(i) * 0.25f,
+                            0.4f, 0.3f});
          return Synth::Melody(notes, 2.0f, kRate, Waveform::Sine, {});
        }},
   };
@@ -75,11 +75,13 @@ TEST(SynthTest, EnvelopeStartsAndEndsAtSilence) {
 
 TEST(SynthTest, MelodyTailWrapsIntoTheStartOfTheLoop) {
   // A note that starts just before the end must continue at the start, or the loop clicks.
-  const auto s = Synth::Melody({{440, 0.9f, 0.3f, 1}}, 1.0f, kRate, Waveform::Sine,
-                               {0.001f, 0, 1, 0.001f});
+  const auto s =
+      Synth::Melody({{440, 0.9f, 0.3f, 1}}, 1.0f, kRate, Waveform::Sine, {0.001f, 0, 1, 0.001f});
   ASSERT_EQ(s.size(), Synth::Samples(1.0f, kRate));
   EXPECT_GT(Peak({s.begin(), s.begin() + Synth::Samples(0.15f, kRate)}), 0.9f);
-  EXPECT_EQ(Peak({s.begin() + Synth::Samples(0.25f, kRate), s.begin() + Synth::Samples(0.85f, kRate)}), 0.0f);
+  EXPECT_EQ(
+      Peak({s.begin() + Synth::Samples(0.25f, kRate), s.begin() + Synth::Samples(0.85f, kRate)}),
+      0.0f);
 }
 
 TEST(SynthTest, NoiseIsReproducibleFromItsSeed) {

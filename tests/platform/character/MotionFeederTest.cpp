@@ -63,10 +63,10 @@ TEST_F(MotionFeederTest, WritesTheMotorsLocalDirectionToTheAnimatorOnItsObject) 
     float speed, vertical, horizontal;
   };
   const Case cases[] = {
-      {{0, 1}, {0, 1}, 1, 1, 0},      // ahead
-      {{1, 0}, {0, 1}, 1, 0, 1},      // to the right of the facing
+      {{0, 1}, {0, 1}, 1, 1, 0},             // ahead
+      {{1, 0}, {0, 1}, 1, 0, 1},             // to the right of the facing
       {{0, -0.5f}, {0, 1}, 0.5f, -0.5f, 0},  // half back
-      {{0, 0}, {0, 1}, 0, 0, 0},      // still
+      {{0, 0}, {0, 1}, 0, 0, 0},             // still
   };
   for (const Case& c : cases) {
     Move(c.move, c.aim);

@@ -85,12 +85,10 @@ std::vector<Breach> Breaches() {
          (void)ref->Answer();
        },
        "the component's object is gone"},
-      {"a frame started from inside a hook",
-       [] { StepFromAHook([](Scene& s) { s.Step(0.01f); }); },
+      {"a frame started from inside a hook", [] { StepFromAHook([](Scene& s) { s.Step(0.01f); }); },
        "step the scene from the loop"},
       {"the GUI pass started from inside a hook",
-       [] { StepFromAHook([](Scene& s) { s.RunGuiPass(); }); },
-       "once per drawn frame"},
+       [] { StepFromAHook([](Scene& s) { s.RunGuiPass(); }); }, "once per drawn frame"},
       {"a null component added",
        [] {
          Scene scene;

@@ -120,14 +120,11 @@ TEST_F(DispatchTest, ChangesMadeInsideAHookReachTheRestOfThePass) {
     holder->SetActive(false);
     scene.CreateObject("n")->Add<Actor>("n");
   };
-  EXPECT_EQ(Frame(), (Calls{"b:frame", "a:enable", "e:enable", "c:disable", "f:disable",
-                            "n:create", "n:enable", "d:frame", "e:frame",
-                            "a:late", "b:late", "d:late", "e:late",
-                            "d:disable", "d:teardown",
-                            "a:gui", "b:gui", "e:gui"}));
-  EXPECT_EQ(Frame(), (Calls{"n:first", "a:frame", "b:frame", "e:frame", "n:frame",
-                            "a:late", "b:late", "e:late", "n:late",
-                            "a:gui", "b:gui", "e:gui", "n:gui"}));
+  EXPECT_EQ(Frame(), (Calls{"b:frame", "a:enable", "e:enable", "c:disable", "f:disable", "n:create",
+                            "n:enable", "d:frame", "e:frame", "a:late", "b:late", "d:late",
+                            "e:late", "d:disable", "d:teardown", "a:gui", "b:gui", "e:gui"}));
+  EXPECT_EQ(Frame(), (Calls{"n:first", "a:frame", "b:frame", "e:frame", "n:frame", "a:late",
+                            "b:late", "e:late", "n:late", "a:gui", "b:gui", "e:gui", "n:gui"}));
 }
 
 TEST_F(DispatchTest, AComponentThatLeavesDuringItsOwnHookIsNotVisitedAgain) {
@@ -145,9 +142,9 @@ TEST_F(DispatchTest, AComponentThatLeavesDuringItsOwnHookIsNotVisitedAgain) {
     c->SetEnabled(false);
     c->SetEnabled(true);
   };
-  EXPECT_EQ(Frame(), (Calls{"b:enable", "a:frame", "b:frame", "c:frame", "a:late", "b:late",
-                            "c:disable", "c:enable", "c:late", "b:disable", "b:teardown",
-                            "a:gui", "c:gui"}));
+  EXPECT_EQ(Frame(),
+            (Calls{"b:enable", "a:frame", "b:frame", "c:frame", "a:late", "b:late", "c:disable",
+                   "c:enable", "c:late", "b:disable", "b:teardown", "a:gui", "c:gui"}));
   (void)a;
 }
 

@@ -45,9 +45,9 @@ TEST_F(LifecycleTest, CreationAndEnablingOfTheWholeSceneComeBeforeAnyFirstFrame)
   scene.CreateObject("a")->Add<Recorder>("a");
   scene.CreateObject("b")->Add<Recorder>("b");
   scene.Step(0.02f);
-  const std::vector<std::string> expected = {
-      "a:create", "a:enable", "b:create", "b:enable", "a:first", "b:first",
-      "a:physics", "b:physics", "a:frame", "b:frame", "a:late", "b:late"};
+  const std::vector<std::string> expected = {"a:create", "a:enable", "b:create",  "b:enable",
+                                             "a:first",  "b:first",  "a:physics", "b:physics",
+                                             "a:frame",  "b:frame",  "a:late",    "b:late"};
   EXPECT_EQ(gEvents, expected);
 }
 

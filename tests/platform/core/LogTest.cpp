@@ -41,8 +41,8 @@ TEST(Log, DebugLinesReachTheConsoleOnlyWhileVerboseButAlwaysTheCapture) {
     const char* printed;
   };
   const Case cases[] = {
-      {true, &tl::Log::Write, "debug", "debug\n"},   {false, &tl::Log::Write, "debug", ""},
-      {true, &tl::Log::Note, "note", "note\n"},      {false, &tl::Log::Note, "note", "note\n"},
+      {true, &tl::Log::Write, "debug", "debug\n"},     {false, &tl::Log::Write, "debug", ""},
+      {true, &tl::Log::Note, "note", "note\n"},        {false, &tl::Log::Note, "note", "note\n"},
       {false, &tl::Log::Error, "bad", "error: bad\n"},
   };
   tl::Log::SetEcho(true);

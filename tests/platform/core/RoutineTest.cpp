@@ -29,7 +29,9 @@ class Runner : public Cloneable<Runner> {
     }
   }
   void Ping() { trace.push_back("ping"); }
-  bool CallMethod(std::string_view name) override { return CallFrom(this, name, {{"Ping", &Runner::Ping}}); }
+  bool CallMethod(std::string_view name) override {
+    return CallFrom(this, name, {{"Ping", &Runner::Ping}});
+  }
 };
 
 struct RoutineTest : ::testing::Test {
@@ -86,7 +88,7 @@ TEST_F(RoutineTest, DestroyingTheOwnerStopsRoutinesAndPendingCalls) {
   scene.Step(0.02f);  // destroyed at the end of this frame
   EXPECT_EQ(scene.RunningRoutines(), 0u);
   EXPECT_EQ(scene.PendingInvokes(), 0u);
-  scene.Step(0.1f);   // nothing left to touch the freed behaviour
+  scene.Step(0.1f);  // nothing left to touch the freed behaviour
 }
 
 namespace {

@@ -177,8 +177,8 @@ TEST_F(InputTest, TapWithinOneFrameIsSeenToBeginAndThenEnd) {
     Frame();
     if (input->TouchCount() == 1) seen.push_back(input->GetTouch(0).phase);
   }
-  EXPECT_EQ(seen, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Ended,
-                                           TouchPhase::Began, TouchPhase::Stationary}));
+  EXPECT_EQ(seen, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Ended, TouchPhase::Began,
+                                           TouchPhase::Stationary}));
   EXPECT_EQ(input->GetTouch(0).position, glm::vec2(50, 50));
 }
 

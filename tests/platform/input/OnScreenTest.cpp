@@ -194,8 +194,8 @@ TEST_F(OnScreenTest, StickDragFeedsTheAxesAndReturnsToZero) {
     glm::vec2 axes;
   };
   const Case cases[] = {
-      {{195, 150}, {0.5f, 0}},                  // half the radius to the right
-      {{150, 60}, {0, -1}},                     // exactly the radius down
+      {{195, 150}, {0.5f, 0}},                               // half the radius to the right
+      {{150, 60}, {0, -1}},                                  // exactly the radius down
       {{150 + 900, 150 + 900}, {0.70710677f, 0.70710677f}},  // far out: clamped to length 1
   };
   for (const Case& c : cases) {

@@ -73,15 +73,30 @@ TEST_F(ContactTest, ColliderMeetingSeveralCollidersOfOneObjectIsOneContact) {
     const char* name;
     bool toolIsTrigger;
     std::vector<bool> targetTriggers;  // the target object's colliders, in the order made
-    Events first, second;               // the target's log in the first and second step
+    Events first, second;              // the target's log in the first and second step
   };
   const Case cases[] = {
-      {"trigger tool, trigger and solid", true, {true, false}, {"target:begin:tool"}, {"target:last:tool"}},
-      {"trigger tool, two triggers", true, {true, true}, {"target:begin:tool"}, {"target:last:tool"}},
-      {"trigger tool, solid and trigger", true, {false, true}, {"target:begin:tool"}, {"target:last:tool"}},
+      {"trigger tool, trigger and solid",
+       true,
+       {true, false},
+       {"target:begin:tool"},
+       {"target:last:tool"}},
+      {"trigger tool, two triggers",
+       true,
+       {true, true},
+       {"target:begin:tool"},
+       {"target:last:tool"}},
+      {"trigger tool, solid and trigger",
+       true,
+       {false, true},
+       {"target:begin:tool"},
+       {"target:last:tool"}},
       // A solid tool meets the trigger as a trigger contact and the solid as a collision.
-      {"solid tool, trigger and solid", false, {true, false},
-       {"target:begin:tool", "target:hit:tool"}, {"target:last:tool"}},
+      {"solid tool, trigger and solid",
+       false,
+       {true, false},
+       {"target:begin:tool", "target:hit:tool"},
+       {"target:last:tool"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -124,18 +139,17 @@ struct Silencer {
 TEST_F(ContactTest, HiddenObjectsAndDisabledCollidersTouchNothing) {
   const Silencer cases[] = {
       {"hidden trigger", [](SceneObject* t, SceneObject*) { t->SetActive(false); }},
-      {"disabled trigger", [](SceneObject* t, SceneObject*) {
-         t->Get<BoxCollider>()->SetEnabled(false);
-       }},
+      {"disabled trigger",
+       [](SceneObject* t, SceneObject*) { t->Get<BoxCollider>()->SetEnabled(false); }},
       {"hidden mover", [](SceneObject*, SceneObject* m) { m->SetActive(false); }},
-      {"mover under a hidden parent", [](SceneObject*, SceneObject* m) {
+      {"mover under a hidden parent",
+       [](SceneObject*, SceneObject* m) {
          SceneObject* parent = m->GetScene().CreateObject("parent");
          parent->SetActive(false);
          m->SetParent(parent);
        }},
-      {"disabled mover collider", [](SceneObject*, SceneObject* m) {
-         m->Get<CapsuleCollider>()->SetEnabled(false);
-       }},
+      {"disabled mover collider",
+       [](SceneObject*, SceneObject* m) { m->Get<CapsuleCollider>()->SetEnabled(false); }},
   };
   for (const Silencer& c : cases) {
     SCOPED_TRACE(c.name);
@@ -178,8 +192,8 @@ TEST_F(ContactTest, KinematicBodyHittingStaticSolidReportsCollisionOncePerContac
   int hits = 0;
   for (int k = 0; k < 30; ++k) {
     // In, stay, out, and in again.
-    const float x = k < 10 ? -3 + 0.3f * static_cast<float>(k)
-                           : (k < 15 ? -0.3f : (k < 20 ? -3.0f : -0.3f));
+    const float x =
+        k < 10 ? -3 + 0.3f * static_cast<float>(k) : (k < 15 ? -0.3f : (k < 20 ? -3.0f : -0.3f));
     cap->SetPosition({x, 1, 0});
     for (const std::string& e : StepLog()) {
       EXPECT_TRUE(e == "wall:hit:cap" || e == "cap:hit:wall") << e;
@@ -316,7 +330,7 @@ TEST(QuietLayerTest, QuietLayersReportNothingWhileSolidsStillCollide) {
       {"other layers quiet", 5, 7, true},
       {"outside the layers: ignored", 5, 40, true},
   };
-  const Events all = {"ball:hit:table", "cap:begin:zone", "cap:hit:wall", "cap:last:zone",
+  const Events all = {"ball:hit:table", "cap:begin:zone", "cap:hit:wall",   "cap:last:zone",
                       "table:hit:ball", "wall:hit:cap",   "zone:begin:cap", "zone:last:cap"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

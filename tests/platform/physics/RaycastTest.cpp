@@ -33,11 +33,9 @@ TEST_F(RaycastTest, MaskPicksTheLayerAndTheHitNamesObjectAndCollider) {
     SceneObject* expected;
     float distance;
   } cases[] = {
-      {1u << 11, kFar, far_, 9.5f},
-      {~0u, kFar, near_, 4.5f},
-      {1u, 100, near_, 4.5f},
-      {1u, 4, nullptr, 0},        // too short
-      {1u << 3, kFar, nullptr, 0},  // nothing on that layer
+      {1u << 11, kFar, far_, 9.5f}, {~0u, kFar, near_, 4.5f},
+      {1u, 100, near_, 4.5f},       {1u, 4, nullptr, 0},  // too short
+      {1u << 3, kFar, nullptr, 0},                        // nothing on that layer
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mask);

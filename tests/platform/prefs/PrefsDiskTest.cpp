@@ -9,10 +9,10 @@
 
 #include <chrono>
 #include <climits>
-#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 
@@ -109,7 +109,7 @@ TEST_F(PrefsDisk, DeleteAllPersistsWithTheWritesAroundIt) {
   {
     auto prefs = Reopen();
     EXPECT_TRUE(prefs->HasKey("old"));
-    prefs->SetInt("lost", 2);   // same batch as the wipe, but before it
+    prefs->SetInt("lost", 2);  // same batch as the wipe, but before it
     prefs->DeleteAll();
     prefs->SetInt("marker", 1);
   }
@@ -154,7 +154,8 @@ std::map<std::string, int> CommittedInts(const std::string& path) {
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &stmt, nullptr) == SQLITE_OK) {
     while (sqlite3_step(stmt) == SQLITE_ROW) {
-      out[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] = sqlite3_column_int(stmt, 1);
+      out[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] =
+          sqlite3_column_int(stmt, 1);
     }
   }
   sqlite3_finalize(stmt);
@@ -199,9 +200,16 @@ TEST_F(PrefsDisk, AFrameReachesTheFileWholeAtItsEnd) {
 }
 
 TEST_F(PrefsDisk, KeysWithSqlCharactersAreJustKeys) {
-  const std::vector<std::string> keys = {
-      "it's", "a\"b", "x; DROP TABLE prefs; --", "'); DELETE FROM prefs; --", "%", "_", "",
-      "\xd0\xba\xd0\xbb\xd1\x8e\xd1\x87", "?1", "k0"};
+  const std::vector<std::string> keys = {"it's",
+                                         "a\"b",
+                                         "x; DROP TABLE prefs; --",
+                                         "'); DELETE FROM prefs; --",
+                                         "%",
+                                         "_",
+                                         "",
+                                         "\xd0\xba\xd0\xbb\xd1\x8e\xd1\x87",
+                                         "?1",
+                                         "k0"};
   {
     auto prefs = Reopen();
     for (std::size_t i = 0; i < keys.size(); ++i) prefs->SetInt(keys[i], static_cast<int>(i));
@@ -397,7 +405,8 @@ TEST_F(PrefsDisk, ASecondStoreOnTheSameFolderReadsItButWritesNothing) {
     auto second = Prefs::Open(dir_.Path());
     EXPECT_FALSE(second->IsPersistent());
     EXPECT_EQ(second->GetPersistence(), Prefs::Persistence::InUse);
-    EXPECT_NE(second->SaveProblem().find("another copy"), std::string::npos) << second->SaveProblem();
+    EXPECT_NE(second->SaveProblem().find("another copy"), std::string::npos)
+        << second->SaveProblem();
     EXPECT_EQ(second->GetInt("TotalCoins", 0), 777) << "the progress there is shown";
     const auto errors = ErrorsSince(cursor);
     ASSERT_EQ(errors.size(), 1u);
@@ -437,8 +446,10 @@ TEST_F(PrefsDisk, AStoreThatCannotBeWrittenIsReadAndLeftAsItIs) {
   };
   int holder[2] = {-1, -1};
   const Case cases[] = {
-      {"a read-only file", [](const std::string&, const std::string& db) { chmod(db.c_str(), 0444); }, [] {}},
-      {"a read-only folder", [](const std::string& dir, const std::string&) { chmod(dir.c_str(), 0555); }, [] {}},
+      {"a read-only file",
+       [](const std::string&, const std::string& db) { chmod(db.c_str(), 0444); }, [] {}},
+      {"a read-only folder",
+       [](const std::string& dir, const std::string&) { chmod(dir.c_str(), 0555); }, [] {}},
       {"a full disk", [](const std::string&, const std::string&) {},
        [] {
          signal(SIGXFSZ, SIG_IGN);
@@ -481,8 +492,10 @@ TEST_F(PrefsDisk, AStoreThatCannotBeWrittenIsReadAndLeftAsItIs) {
     }
     chmod(dir.Path().c_str(), 0755);
     for (const auto& entry : fs::directory_iterator(dir.Path()))
-      if (chown(entry.path().c_str(), uid, static_cast<gid_t>(-1)) != 0) ADD_FAILURE() << entry.path();
-    if (chown(dir.Path().c_str(), uid, static_cast<gid_t>(-1)) != 0) ADD_FAILURE() << "cannot hand the folder over";
+      if (chown(entry.path().c_str(), uid, static_cast<gid_t>(-1)) != 0)
+        ADD_FAILURE() << entry.path();
+    if (chown(dir.Path().c_str(), uid, static_cast<gid_t>(-1)) != 0)
+      ADD_FAILURE() << "cannot hand the folder over";
     c.spoil(dir.Path(), db);
     const int status = InChild(
         [&] {

@@ -70,17 +70,18 @@ TEST(Prefs, JsonRoundTripIsExact) {
   EXPECT_EQ(copy->Floats(), prefs->Floats());
   EXPECT_EQ(copy->GetInt("whole", -1), -1);  // 2.0 stayed a float
 
-  EXPECT_EQ(Prefs::InMemory()->ToJson(),
-            json::parse(R"({"ints": {}, "floats": {}})"));
+  EXPECT_EQ(Prefs::InMemory()->ToJson(), json::parse(R"({"ints": {}, "floats": {}})"));
 }
 
 TEST(Prefs, JsonAcceptsTheEdgesOfTheRanges) {
   auto prefs = Prefs::InMemory();
   std::string error;
   ASSERT_TRUE(prefs->FromJson(json::parse(R"({})"), &error)) << error;
-  ASSERT_TRUE(prefs->FromJson(json::parse(
-      R"({"ints": {"lo": -2147483648, "hi": 2147483647}, "floats": {"n": 3, "big": 3.0e38}})"),
-      &error)) << error;
+  ASSERT_TRUE(prefs->FromJson(
+      json::parse(
+          R"({"ints": {"lo": -2147483648, "hi": 2147483647}, "floats": {"n": 3, "big": 3.0e38}})"),
+      &error))
+      << error;
   EXPECT_EQ(prefs->GetInt("lo", 0), INT_MIN);
   EXPECT_EQ(prefs->GetInt("hi", 0), INT_MAX);
   EXPECT_EQ(prefs->GetFloat("n", 0.f), 3.f);  // an integer is a fine float
@@ -192,8 +193,8 @@ TEST(Prefs, DefaultDirFollowsTheEnvironment) {
   for (const Case& c : cases) {
     xdg.Set(c.xdg);
     home.Set(c.home);
-    EXPECT_EQ(Prefs::DefaultDir(), c.expected)
-        << "XDG_DATA_HOME=" << (c.xdg ? c.xdg : "(unset)") << " HOME=" << (c.home ? c.home : "(unset)");
+    EXPECT_EQ(Prefs::DefaultDir(), c.expected) << "XDG_DATA_HOME=" << (c.xdg ? c.xdg : "(unset)")
+                                               << " HOME=" << (c.home ? c.home : "(unset)");
   }
 }
 

@@ -46,7 +46,8 @@ TEST_F(WriterDir, BothModesKeepWhatTheyWereGiven) {
       {"main loop, stopped", WorkMode::MainLoop, false},
   };
   for (const Case& c : cases) {
-    if (c.mode == WorkMode::Thread && DefaultWorkMode() != WorkMode::Thread) continue;  // no threads here
+    if (c.mode == WorkMode::Thread && DefaultWorkMode() != WorkMode::Thread)
+      continue;  // no threads here
     SCOPED_TRACE(c.what);
     fs::remove(Db());
     {
@@ -76,17 +77,16 @@ TEST_F(WriterDir, OnTheMainLoopCommitsAtMostOncePerInterval) {
   const PrefsWriter::Clock::time_point t0{std::chrono::hours(1)};
   struct Pump {
     int atMs;
-    bool change;     // a change recorded before the pump
+    bool change;  // a change recorded before the pump
     int commitsAfter;
   };
   const Pump pumps[] = {
-      {0, false, 0},     // nothing pending: nothing to commit
-      {16, true, 1},     // the first change after a quiet spell goes at once
-      {33, true, 1},     // the next frames' changes wait for the interval
-      {500, true, 1},
-      {1015, false, 1},  // one interval after the commit is not yet reached
-      {1016, false, 2},  // reached: everything since goes in one commit
-      {1500, false, 2},  // nothing pending
+      {0, false, 0},                       // nothing pending: nothing to commit
+      {16, true, 1},                       // the first change after a quiet spell goes at once
+      {33, true, 1},                       // the next frames' changes wait for the interval
+      {500, true, 1},   {1015, false, 1},  // one interval after the commit is not yet reached
+      {1016, false, 2},                    // reached: everything since goes in one commit
+      {1500, false, 2},                    // nothing pending
       {3000, true, 3},
   };
   int n = 0;

@@ -1,8 +1,8 @@
 #include <functional>
 #include <string>
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/MeshBuilder.h"
 
@@ -27,20 +27,29 @@ void ExpectOutward(const Mesh& m, const glm::vec3& inside, bool flat, const std:
     const glm::vec3 out = (a + b + c) / 3.0f - inside;
     EXPECT_GT(glm::dot(n, out), -1e-4f) << what << " triangle " << t / 3 << " faces inward";
     if (!flat) continue;
-    for (int k = 0; k < 3; ++k)
-      EXPECT_GT(glm::dot(m.normals[m.indices[t + k]], n), 0.999f) << what;
+    for (int k = 0; k < 3; ++k) EXPECT_GT(glm::dot(m.normals[m.indices[t + k]], n), 0.999f) << what;
   }
 }
 
 TEST(MeshBuilder, ShapesFaceOutwardUnderAnyTransform) {
   const glm::vec4 c(1);
   const std::vector<ShapeCase> shapes = {
-      {"box", [&](MeshBuilder& b, const glm::mat4& m) { b.Box({1, 2, 3}, c, m); }, {0, 0, 0}},
-      {"cylinder", [&](MeshBuilder& b, const glm::mat4& m) { b.Cylinder(0.5f, 2, 7, c, m); }, {0, 1, 0}},
+      {"box",
+       [&](MeshBuilder& b, const glm::mat4& m) {
+         b.Box({1, 2, 3}, c, m);
+       },
+       {0, 0, 0}},
+      {"cylinder",
+       [&](MeshBuilder& b, const glm::mat4& m) { b.Cylinder(0.5f, 2, 7, c, m); },
+       {0, 1, 0}},
       {"cone", [&](MeshBuilder& b, const glm::mat4& m) { b.Cone(1, 2, 6, c, m); }, {0, 0.5f, 0}},
-      {"frustum", [&](MeshBuilder& b, const glm::mat4& m) { b.Cone(1, 2, 6, c, m, 0.4f); }, {0, 1, 0}},
+      {"frustum",
+       [&](MeshBuilder& b, const glm::mat4& m) { b.Cone(1, 2, 6, c, m, 0.4f); },
+       {0, 1, 0}},
       {"sphere", [&](MeshBuilder& b, const glm::mat4& m) { b.Sphere(1, 8, 6, c, m); }, {0, 0, 0}},
-      {"capsule", [&](MeshBuilder& b, const glm::mat4& m) { b.Capsule(0.4f, 2, 8, c, m); }, {0, 1, 0}},
+      {"capsule",
+       [&](MeshBuilder& b, const glm::mat4& m) { b.Capsule(0.4f, 2, 8, c, m); },
+       {0, 1, 0}},
   };
   const std::vector<std::pair<std::string, glm::mat4>> transforms = {
       {"identity", glm::mat4(1)},
@@ -66,10 +75,12 @@ TEST(MeshBuilder, PlaneAndQuadFaceTheirAxes) {
   b.Clear();
   b.Quad({2, 2}, glm::vec4(1));
   const Mesh quad = b.Build();
-  for (const auto& [mesh, axis] : {std::pair{&plane, glm::vec3(0, 1, 0)}, std::pair{&quad, glm::vec3(0, 0, 1)}}) {
+  for (const auto& [mesh, axis] :
+       {std::pair{&plane, glm::vec3(0, 1, 0)}, std::pair{&quad, glm::vec3(0, 0, 1)}}) {
     ASSERT_EQ(mesh->TriangleCount(), 2u);
     for (size_t t = 0; t < mesh->indices.size(); t += 3) {
-      const glm::vec3 a = mesh->positions[mesh->indices[t]], bb = mesh->positions[mesh->indices[t + 1]],
+      const glm::vec3 a = mesh->positions[mesh->indices[t]],
+                      bb = mesh->positions[mesh->indices[t + 1]],
                       c = mesh->positions[mesh->indices[t + 2]];
       EXPECT_GT(glm::dot(glm::cross(bb - a, c - a), axis), 0);
     }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Camera.h"
 #include "platform/core/Scene.h"
@@ -83,7 +83,8 @@ TEST_F(RendererTest, DrawsLitInstancedMeshesWithFewDrawCalls) {
   const MeshRef treeMesh = tree.BuildShared();
   Place(ground, {0, 0, 0});
   for (int i = 0; i < 50; ++i) {
-    const float x = static_cast<float>(i % 10) * 2.5f - 11.25f, z = 6 + static_cast<float>(i / 10) * 3;
+    const float x = static_cast<float>(i % 10) * 2.5f - 11.25f,
+                z = 6 + static_cast<float>(i / 10) * 3;
     Place(treeMesh, {x, 0, z})->Get<MeshRenderer>()->castsBlobShadow = true;
     Place(crate, {x + 1.2f, 0.5f, z + 1.5f});
   }
@@ -100,8 +101,8 @@ TEST_F(RendererTest, DrawsLitInstancedMeshesWithFewDrawCalls) {
   EXPECT_LE(s.meshDrawCalls, 3u);  // one per mesh, however many instances
   EXPECT_EQ(s.instances, 102u);
   EXPECT_EQ(s.blobShadows, 50u);
-  EXPECT_EQ(s.triangles, ground->TriangleCount() + 50 * treeMesh->TriangleCount() +
-                             51 * crate->TriangleCount());
+  EXPECT_EQ(s.triangles,
+            ground->TriangleCount() + 50 * treeMesh->TriangleCount() + 51 * crate->TriangleCount());
 
   // The crate's lit red fills the middle of the picture.
   const Rgb c = At(kSize / 2, kSize / 2);
@@ -150,7 +151,7 @@ TEST_F(RendererTest, HudImagesShowInTheirCornersAndIconsDraw) {
     o->Add<UiImage>()->SetSprite(sprite);
     return o;
   };
-  image({0, 0}, {0, 0}, {40, 40}, "rect", {0, 0, 1, 1});  // bottom-left corner
+  image({0, 0}, {0, 0}, {40, 40}, "rect", {0, 0, 1, 1});   // bottom-left corner
   image({1, 1}, {0, 0}, {40, 40}, "round", {1, 0, 0, 1});  // top-right corner
   // Every named shape in a grid: each must put some of its colours into its own cell.
   const std::vector<std::string> names = SpriteShapes::Names();

@@ -32,7 +32,8 @@ TEST(TextLayoutCacheTest, LaysOutAgainOnlyWhenTheTextOrItsPlaceChanges) {
       {"new text", &font, "CASH 11", 24, rect, TextAlign::MiddleCenter, 2},
       {"new size", &font, "CASH 11", 30, rect, TextAlign::MiddleCenter, 3},
       {"moved", &font, "CASH 11", 30, rect + glm::vec4(5, 0, 0, 0), TextAlign::MiddleCenter, 4},
-      {"new alignment", &font, "CASH 11", 30, rect + glm::vec4(5, 0, 0, 0), TextAlign::UpperLeft, 5},
+      {"new alignment", &font, "CASH 11", 30, rect + glm::vec4(5, 0, 0, 0), TextAlign::UpperLeft,
+       5},
       {"bold", &bold, "CASH 11", 30, rect + glm::vec4(5, 0, 0, 0), TextAlign::UpperLeft, 6},
       {"bold again", &bold, "CASH 11", 30, rect + glm::vec4(5, 0, 0, 0), TextAlign::UpperLeft, 6},
   };

@@ -14,7 +14,8 @@ namespace {
 
 bool LoggedErrorNaming(const std::string& path) {
   for (const std::string& line : Log::All())
-    if (line.find("error") != std::string::npos && line.find(path) != std::string::npos) return true;
+    if (line.find("error") != std::string::npos && line.find(path) != std::string::npos)
+      return true;
   return false;
 }
 

@@ -48,10 +48,11 @@ TEST(UiRectTest, AnchoredElementsFollowTheScreenThroughResizes) {
   UiRect* topRight = hud.Element("tr", nullptr, {1, 1}, {1, 1}, {1, 1}, {100, 50}, {-10, -10});
   UiRect* bottomLeft = hud.Element("bl", nullptr, {0, 0}, {0, 0}, {0, 0}, {80, 80}, {20, 30});
   UiRect* topBar = hud.Element("bar", nullptr, {0, 1}, {1, 1}, {0.5f, 1}, {-20, 60}, {0, 0});
-  UiRect* centre = hud.Element("c", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {40, 40},
-                               {0, 100});
+  UiRect* centre =
+      hud.Element("c", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {40, 40}, {0, 100});
   // Sits at the right end of the stretched bar, so it moves when the bar grows.
-  UiRect* inBar = hud.Element("inbar", &topBar->Object(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {30, 30}, {-5, 0});
+  UiRect* inBar =
+      hud.Element("inbar", &topBar->Object(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {30, 30}, {-5, 0});
 
   const glm::ivec2 sizes[] = {{540, 960}, {1280, 720}, {540, 960}};
   for (glm::ivec2 s : sizes) {
@@ -123,10 +124,9 @@ TEST(UiRectTest, ScreenRectAndContainsIncludeScale) {
   struct Case {
     glm::vec2 p;
     bool inside;
-  } cases[] = {{{200, 300}, true}, {{100, 250}, true}, {{299, 349}, true},
+  } cases[] = {{{200, 300}, true},  {{100, 250}, true}, {{299, 349}, true},
                {{300, 300}, false}, {{99, 300}, false}, {{200, 350}, false}};
-  for (const Case& c : cases)
-    EXPECT_EQ(c.inside, r->Contains(c.p)) << c.p.x << "," << c.p.y;
+  for (const Case& c : cases) EXPECT_EQ(c.inside, r->Contains(c.p)) << c.p.x << "," << c.p.y;
   r->Object().SetLocalScale({0, 0, 0});  // a pop-up about to grow in
   EXPECT_FALSE(r->Contains({200, 300}));
 }
@@ -183,7 +183,10 @@ TEST(UiCanvasLayoutTest, FollowsTheTreeAsItChangesAndMovesNothingWhenNothingChan
   SceneObject* holder = hud.scene.CreateObject("holder", hud.root);
   const Change changes[] = {
       {"a rect made after the first pass",
-       [&] { late = hud.Element("late", &bar->Object(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {30, 30}, {-5, 0}); }},
+       [&] {
+         late = hud.Element("late", &bar->Object(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {30, 30},
+                            {-5, 0});
+       }},
       {"a rect destroyed", [&] { hud.scene.Destroy(&gone->Object()); }},
       {"a rect moved under a plain object", [&] { late->Object().SetParent(holder); }},
       {"the rect moved back under the bar", [&] { late->Object().SetParent(&bar->Object()); }},
@@ -217,19 +220,33 @@ TEST(UiCanvasLayoutTest, EachLayoutInputChangedAloneIsFollowedOnItsFrame) {
     std::function<void(UiRect& panel, UiRect& child)> apply;
   };
   const Change changes[] = {
-      {"own anchors", [](UiRect&, UiRect& c) { c.anchorMin = c.anchorMax = {0.25f, 0.75f}; }},
-      {"own pivot", [](UiRect&, UiRect& c) { c.pivot = {0, 1}; }},
-      {"parent size", [](UiRect& p, UiRect&) { p.sizeDelta = {-100, -300}; }},
-      {"parent pivot", [](UiRect& p, UiRect&) { p.pivot = {0.2f, 0.9f}; }},
-      {"parent anchors", [](UiRect& p, UiRect&) { p.anchorMin = {0.1f, 0.2f}; }},
+      {"own anchors",
+       [](UiRect&, UiRect& c) {
+         c.anchorMin = c.anchorMax = {0.25f, 0.75f};
+       }},
+      {"own pivot",
+       [](UiRect&, UiRect& c) {
+         c.pivot = {0, 1};
+       }},
+      {"parent size",
+       [](UiRect& p, UiRect&) {
+         p.sizeDelta = {-100, -300};
+       }},
+      {"parent pivot",
+       [](UiRect& p, UiRect&) {
+         p.pivot = {0.2f, 0.9f};
+       }},
+      {"parent anchors",
+       [](UiRect& p, UiRect&) {
+         p.anchorMin = {0.1f, 0.2f};
+       }},
   };
   for (const Change& c : changes) {
     SCOPED_TRACE(c.what);
     Hud hud;
     hud.scene.SetScreenSize({540, 960});
     hud.scene.Begin();
-    UiRect* panel =
-        hud.Element("panel", nullptr, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -40}, {0, 0});
+    UiRect* panel = hud.Element("panel", nullptr, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -40}, {0, 0});
     UiRect* child =
         hud.Element("child", &panel->Object(), {0.5f, 0}, {1, 0.5f}, {1, 0}, {50, 20}, {-8, 6});
     hud.scene.Step(1 / 60.f);

@@ -11,8 +11,7 @@ bool AudioDevice::OpenLoopback(int rate) {
       alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
   auto supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
       alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
-  renderSamples_ =
-      reinterpret_cast<void*>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+  renderSamples_ = reinterpret_cast<void*>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
   if (!open || !supported || !renderSamples_) return false;
   device_ = open(nullptr);
   if (!device_) return false;
@@ -21,8 +20,13 @@ bool AudioDevice::OpenLoopback(int rate) {
     device_ = nullptr;
     return false;
   }
-  const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                          ALC_SHORT_SOFT, ALC_FREQUENCY, rate, 0};
+  const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT,
+                          ALC_STEREO_SOFT,
+                          ALC_FORMAT_TYPE_SOFT,
+                          ALC_SHORT_SOFT,
+                          ALC_FREQUENCY,
+                          rate,
+                          0};
   context_ = alcCreateContext(device_, attrs);
   if (!context_) {
     alcCloseDevice(device_);

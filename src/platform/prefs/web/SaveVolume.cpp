@@ -9,18 +9,22 @@ namespace tl {
 // commit always reaches the database.
 void SaveVolume::Persist() {
   EM_ASM({
-    if (typeof IDBFS === 'undefined' || !FS.syncfs) return;
-    var state = Module['tlSaveSync'] || (Module['tlSaveSync'] = {running: false, again: false});
-    if (state.running) { state.again = true; return; }
+    if (typeof IDBFS == = 'undefined' || !FS.syncfs) return;
+    var state = Module['tlSaveSync'] || (Module['tlSaveSync'] = {running : false, again : false});
+    if (state.running) {
+      state.again = true;
+      return;
+    }
     var run = function() {
       state.running = true;
       state.again = false;
-      FS.syncfs(false, function(err) {
-        state.running = false;
-        if (err) console.error('saves: copying to the browser database failed: ' + err);
-        if (Module['onSaveSynced']) Module['onSaveSynced'](!err);
-        if (state.again) run();
-      });
+      FS.syncfs(
+          false, function(err) {
+            state.running = false;
+            if (err) console.error('saves: copying to the browser database failed: ' + err);
+            if (Module['onSaveSynced']) Module['onSaveSynced'](!err);
+            if (state.again) run();
+          });
     };
     run();
   });

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #define GLFW_INCLUDE_NONE
-#include <GLFW/glfw3.h>
 #include <GLES3/gl3.h>
+#include <GLFW/glfw3.h>
 
 #include "platform/core/Log.h"
 #include "platform/input/Keys.h"
@@ -28,7 +28,9 @@ std::string& LastGlfwError() {
   return error;
 }
 
-void OnGlfwError(int, const char* description) { LastGlfwError() = description ? description : "?"; }
+void OnGlfwError(int, const char* description) {
+  LastGlfwError() = description ? description : "?";
+}
 
 int& GlfwUsers() {
   static int users = 0;

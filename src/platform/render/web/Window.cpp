@@ -38,9 +38,9 @@ int KeyCode(const char* code) {
     int key;
   };
   static const Named named[] = {
-      {"Space", key::Space},     {"Escape", key::Escape},       {"Enter", key::Enter},
-      {"NumpadEnter", key::Enter}, {"ArrowRight", key::Right},  {"ArrowLeft", key::Left},
-      {"ArrowDown", key::Down},  {"ArrowUp", key::Up},
+      {"Space", key::Space},       {"Escape", key::Escape},    {"Enter", key::Enter},
+      {"NumpadEnter", key::Enter}, {"ArrowRight", key::Right}, {"ArrowLeft", key::Left},
+      {"ArrowDown", key::Down},    {"ArrowUp", key::Up},
   };  // F11 stays with the browser, whose own full screen it is
   for (const Named& n : named)
     if (std::strcmp(code, n.code) == 0) return n.key;
@@ -62,7 +62,8 @@ bool Window::Open(const std::string&, int, int, std::string* error) {
   attrs.alpha = EM_FALSE;
   attrs.depth = EM_TRUE;
   attrs.antialias = EM_TRUE;
-  attrs.preserveDrawingBuffer = EM_FALSE;  // no copy per frame; page screenshots see the composited frame
+  attrs.preserveDrawingBuffer =
+      EM_FALSE;  // no copy per frame; page screenshots see the composited frame
   attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
   g_context = emscripten_webgl_create_context(kCanvas, &attrs);
   if (g_context <= 0) {
@@ -105,8 +106,10 @@ void Window::InstallCallbacks(GLFWwindow* w) {
   const auto mouse = [](int type, const EmscriptenMouseEvent* e, void* user) -> EM_BOOL {
     Window* win = static_cast<Window*>(user);
     if (win->onCursor) win->onCursor(win->ToPixels(e->targetX, e->targetY));
-    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && win->onMouseButton) win->onMouseButton(e->button, true);
-    if (type == EMSCRIPTEN_EVENT_MOUSEUP && win->onMouseButton) win->onMouseButton(e->button, false);
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && win->onMouseButton)
+      win->onMouseButton(e->button, true);
+    if (type == EMSCRIPTEN_EVENT_MOUSEUP && win->onMouseButton)
+      win->onMouseButton(e->button, false);
     return EM_TRUE;
   };
   emscripten_set_mousedown_callback(kCanvas, self, EM_TRUE, mouse);
@@ -124,7 +127,8 @@ void Window::InstallCallbacks(GLFWwindow* w) {
     for (int i = 0; i < e->numTouches; ++i) {
       const EmscriptenTouchPoint& t = e->touches[i];
       if (!t.isChanged) continue;
-      if (win->onFinger) win->onFinger(static_cast<int>(t.identifier), phase, win->ToPixels(t.targetX, t.targetY));
+      if (win->onFinger)
+        win->onFinger(static_cast<int>(t.identifier), phase, win->ToPixels(t.targetX, t.targetY));
     }
     return EM_TRUE;
   };
