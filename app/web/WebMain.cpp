@@ -57,16 +57,15 @@ int main(int argc, char** argv) {
   int code = 0;
   if (!g_loop->Open(options, error, code)) {
     std::fprintf(stderr, "timberlane: %s\n", error.c_str());
-    EM_ASM(
-        {
-          if (Module['onGameFailed']) Module['onGameFailed'](UTF8ToString($0));
-        },
-        error.c_str());
+    // JavaScript inside: kept out of the C++ layout.
+    // clang-format off
+    EM_ASM({ if (Module['onGameFailed']) Module['onGameFailed'](UTF8ToString($0)); }, error.c_str());
+    // clang-format on
     return code;
   }
-  EM_ASM({
-    if (Module['onGameStarted']) Module['onGameStarted']();
-  });
+  // clang-format off
+  EM_ASM({ if (Module['onGameStarted']) Module['onGameStarted'](); });
+  // clang-format on
   emscripten_set_main_loop(OneFrame, 0, 0);
   return 0;
 }
