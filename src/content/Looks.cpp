@@ -1,6 +1,8 @@
 #include "content/Looks.h"
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -35,98 +37,98 @@ struct Recipe {
 
 // The recipe of a look; false for a name that has none ("round" is the plain recipe).
 bool FindRecipe(const std::string& look, Recipe& r) {
+  // What each look changes from the plain recipe.
+  static const std::pair<const char*, Recipe> kLooks[] = {
+      {"round", {}},
+      {"pine",
+       {.leaf = Rgb(30, 120, 75), .leaf2 = Rgb(45, 145, 90), .shape = Recipe::Pine, .pieces = 7}},
+      {"birch",
+       {.trunk = Rgb(235, 235, 225),
+        .leaf = Rgb(150, 205, 70),
+        .leaf2 = Rgb(180, 220, 90),
+        .shape = Recipe::Tall,
+        .pieces = 8}},
+      {"autumn", {.leaf = Rgb(235, 120, 40), .leaf2 = Rgb(250, 175, 50), .pieces = 9}},
+      {"cherry",
+       {.trunk = Rgb(95, 60, 50),
+        .leaf = Rgb(245, 150, 185),
+        .leaf2 = Rgb(255, 195, 215),
+        .pieces = 10}},
+      {"candy",
+       {.trunk = Rgb(250, 240, 250),
+        .leaf = Rgb(255, 105, 180),
+        .leaf2 = Rgb(255, 160, 90),
+        .pieces = 8}},
+      {"swirl",
+       {.trunk = Rgb(255, 220, 120),
+        .leaf = Rgb(150, 90, 240),
+        .leaf2 = Rgb(90, 200, 255),
+        .shape = Recipe::Pine,
+        .pieces = 7}},
+      {"wide",
+       {.trunk = Rgb(150, 90, 220),
+        .leaf = Rgb(255, 205, 40),
+        .leaf2 = Rgb(255, 120, 200),
+        .trunkRadius = 0.25f,
+        .shape = Recipe::Wide,
+        .pieces = 10,
+        .size = 1.8f}},
+      {"crystal",
+       {.trunk = Rgb(80, 110, 200),
+        .leaf = Rgb(90, 225, 255),
+        .leaf2 = Rgb(160, 255, 200),
+        .shape = Recipe::Crystal,
+        .pieces = 8}},
+      {"wheat",
+       {.trunk = Rgb(200, 175, 80),
+        .leaf = Rgb(230, 200, 90),
+        .leaf2 = Rgb(245, 220, 120),
+        .shape = Recipe::Crop,
+        .pieces = 6,
+        .size = 0.45f}},
+      {"corn",
+       {.trunk = Rgb(120, 170, 70),
+        .leaf = Rgb(110, 180, 60),
+        .leaf2 = Rgb(250, 215, 60),
+        .shape = Recipe::Crop,
+        .pieces = 6,
+        .size = 0.55f}},
+      {"sunflower",
+       {.trunk = Rgb(80, 160, 60),
+        .leaf = Rgb(255, 210, 30),
+        .leaf2 = Rgb(120, 80, 30),
+        .shape = Recipe::Crop,
+        .pieces = 7,
+        .size = 0.55f}},
+      {"carrot",
+       {.trunk = Rgb(250, 130, 40),
+        .leaf = Rgb(90, 190, 70),
+        .leaf2 = Rgb(250, 130, 40),
+        .shape = Recipe::Crop,
+        .pieces = 6,
+        .size = 0.4f}},
+      {"pumpkin",
+       {.trunk = Rgb(90, 140, 50),
+        .leaf = Rgb(245, 140, 30),
+        .leaf2 = Rgb(80, 150, 60),
+        .shape = Recipe::Pumpkin,
+        .pieces = 6,
+        .size = 0.5f}},
+      {"lavender",
+       {.trunk = Rgb(100, 150, 90),
+        .leaf = Rgb(160, 120, 220),
+        .leaf2 = Rgb(190, 150, 240),
+        .shape = Recipe::Crop,
+        .pieces = 6,
+        .size = 0.4f}},
+  };
+  for (const auto& [name, recipe] : kLooks)
+    if (look == name) {
+      r = recipe;
+      return true;
+    }
   r = Recipe();
-  if (look == "round") return true;
-  if (look == "pine") {
-    r.shape = Recipe::Pine;
-    r.leaf = Rgb(30, 120, 75);
-    r.leaf2 = Rgb(45, 145, 90);
-    r.pieces = 7;
-  } else if (look == "birch") {
-    r.shape = Recipe::Tall;
-    r.trunk = Rgb(235, 235, 225);
-    r.leaf = Rgb(150, 205, 70);
-    r.leaf2 = Rgb(180, 220, 90);
-    r.pieces = 8;
-  } else if (look == "autumn") {
-    r.leaf = Rgb(235, 120, 40);
-    r.leaf2 = Rgb(250, 175, 50);
-    r.pieces = 9;
-  } else if (look == "cherry") {
-    r.leaf = Rgb(245, 150, 185);
-    r.leaf2 = Rgb(255, 195, 215);
-    r.trunk = Rgb(95, 60, 50);
-    r.pieces = 10;
-  } else if (look == "candy") {
-    r.leaf = Rgb(255, 105, 180);
-    r.leaf2 = Rgb(255, 160, 90);
-    r.trunk = Rgb(250, 240, 250);
-    r.pieces = 8;
-  } else if (look == "swirl") {
-    r.shape = Recipe::Pine;
-    r.leaf = Rgb(150, 90, 240);
-    r.leaf2 = Rgb(90, 200, 255);
-    r.trunk = Rgb(255, 220, 120);
-    r.pieces = 7;
-  } else if (look == "wide") {
-    r.shape = Recipe::Wide;
-    r.leaf = Rgb(255, 205, 40);
-    r.leaf2 = Rgb(255, 120, 200);
-    r.trunk = Rgb(150, 90, 220);
-    r.pieces = 10;
-    r.size = 1.8f;
-    r.trunkRadius = 0.25f;
-  } else if (look == "crystal") {
-    r.shape = Recipe::Crystal;
-    r.leaf = Rgb(90, 225, 255);
-    r.leaf2 = Rgb(160, 255, 200);
-    r.trunk = Rgb(80, 110, 200);
-    r.pieces = 8;
-  } else if (look == "wheat") {
-    r.shape = Recipe::Crop;
-    r.leaf = Rgb(230, 200, 90);
-    r.leaf2 = Rgb(245, 220, 120);
-    r.trunk = Rgb(200, 175, 80);
-    r.pieces = 6;
-    r.size = 0.45f;
-  } else if (look == "corn") {
-    r.shape = Recipe::Crop;
-    r.leaf = Rgb(110, 180, 60);
-    r.leaf2 = Rgb(250, 215, 60);
-    r.trunk = Rgb(120, 170, 70);
-    r.pieces = 6;
-    r.size = 0.55f;
-  } else if (look == "sunflower") {
-    r.shape = Recipe::Crop;
-    r.leaf = Rgb(255, 210, 30);
-    r.leaf2 = Rgb(120, 80, 30);
-    r.trunk = Rgb(80, 160, 60);
-    r.pieces = 7;
-    r.size = 0.55f;
-  } else if (look == "carrot") {
-    r.shape = Recipe::Crop;
-    r.leaf = Rgb(90, 190, 70);
-    r.leaf2 = Rgb(250, 130, 40);
-    r.trunk = Rgb(250, 130, 40);
-    r.pieces = 6;
-    r.size = 0.4f;
-  } else if (look == "pumpkin") {
-    r.shape = Recipe::Pumpkin;
-    r.leaf = Rgb(245, 140, 30);
-    r.leaf2 = Rgb(80, 150, 60);
-    r.trunk = Rgb(90, 140, 50);
-    r.pieces = 6;
-    r.size = 0.5f;
-  } else if (look == "lavender") {
-    r.shape = Recipe::Crop;
-    r.leaf = Rgb(160, 120, 220);
-    r.leaf2 = Rgb(190, 150, 240);
-    r.trunk = Rgb(100, 150, 90);
-    r.pieces = 6;
-    r.size = 0.4f;
-  } else
-    return false;
-  return true;
+  return false;
 }
 
 Recipe RecipeFor(const std::string& look) {
