@@ -6,7 +6,6 @@
 #include "content/SaveNotice.h"
 #include "content/SceneConfig.h"
 #include "game/core/GameManager.h"
-#include "platform/ads/SimulatedAdService.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"

@@ -9,7 +9,6 @@
 #include "game/bonuses/BonusCountdowns.h"
 #include "game/core/StartUp.h"
 #include "game/economy/TreeType.h"
-#include "game/world/StageBuilder.h"
 #include "platform/core/Component.h"
 #include "platform/core/ObjectRef.h"
 #include "platform/input/Input.h"
@@ -178,9 +177,6 @@ class GameManager : public tl::Cloneable<GameManager> {
 
  private:
   void SpawnStep();
-
-  // Stage building, shared by the forest and the special lands.
-  StageBuilder stages_;
 
   StartUp startUp_;
   BonusCountdowns countdowns_;

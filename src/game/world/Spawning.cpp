@@ -11,8 +11,8 @@
 
 namespace game {
 
-tl::Routine GameManager::StartSpawning() { return stages_.ForestStage(*this, false); }
-tl::Routine GameManager::StartSpawning2() { return stages_.ForestStage(*this, true); }
+tl::Routine GameManager::StartSpawning() { return StageBuilder::ForestStage(*this, false); }
+tl::Routine GameManager::StartSpawning2() { return StageBuilder::ForestStage(*this, true); }
 
 void GameManager::ArmInterstitialMark(float z) {
   const float pz = _Player.Live() ? _Player->Position().z : 0.0f;

@@ -10,8 +10,12 @@
 
 namespace game {
 
-tl::Routine GameManager::StartSpawningRainBowForest() { return stages_.SpecialLand(*this, true); }
-tl::Routine GameManager::StartSpawningGrassForest() { return stages_.SpecialLand(*this, false); }
+tl::Routine GameManager::StartSpawningRainBowForest() {
+  return StageBuilder::SpecialLand(*this, true);
+}
+tl::Routine GameManager::StartSpawningGrassForest() {
+  return StageBuilder::SpecialLand(*this, false);
+}
 
 tl::Routine StageBuilder::SpecialLand(GameManager& gm, bool rainbow) {
   tl::Random& rng = gm.GetScene().Rng();

@@ -10,15 +10,15 @@ class Tree;
 struct TreeType;
 
 // Builds the stages of tree rows ahead of the player: the forest's stages and the special
-// lands'. The game manager holds one and starts its routines; everything a stage reads or
-// writes lives on the manager, so a copied manager needs nothing fixed up here.
+// lands'. It keeps nothing of its own: everything a stage reads or writes lives on the game
+// manager, which starts these routines and is handed in to them.
 class StageBuilder {
  public:
   // One stage of forest rows: the current tree type's (persisted felled trees left out), or a
   // random type's with gaps.
-  tl::Routine ForestStage(GameManager& gm, bool randomStage);
+  static tl::Routine ForestStage(GameManager& gm, bool randomStage);
   // The rainbow forest or the grass land: its sub-stages between the cave and the land's gate.
-  tl::Routine SpecialLand(GameManager& gm, bool rainbow);
+  static tl::Routine SpecialLand(GameManager& gm, bool rainbow);
 
  private:
   static float PlayerObjectZ();
