@@ -22,6 +22,7 @@ int Cell(float v) {
 
 }  // namespace
 
+// The broken model, made at a tree's first hit, takes the intact model's turn and size then.
 void TreeVariation::OnCreate() {
   const glm::vec3 p = Object().Position();
   uint32_t h =

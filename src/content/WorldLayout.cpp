@@ -77,10 +77,11 @@ tl::SceneObject* TreeTemplate(tl::Scene& scene, const TreeTypeConfig& type, glm:
   tree->iconIndex = type.iconIndex;
   tree->SingleRenderer = whole;
 
-  tl::SceneObject* broken = scene.CreateObject("Broken", t);
+  // The broken-up tree is a template of its own, made into a tree's child at its first hit.
+  tl::SceneObject* broken = scene.CreateTemplate("Broken");
   broken->SetActive(false);
   MeshObject(scene, broken, "Stump", look.stump);
-  tree->BrokenObject = broken;
+  tree->BrokenTemplate = broken;
   for (size_t i = 0; i < look.pieces.size(); ++i) {
     const TreePiece& p = look.pieces[i];
     tl::SceneObject* piece =
@@ -94,7 +95,7 @@ tl::SceneObject* TreeTemplate(tl::Scene& scene, const TreeTypeConfig& type, glm:
     // so pieces hop and fall back by their tree within the two seconds they last.
     body->mass = kPieceMass;
     piece->Add<WoodChip>()->chip = look.chip;
-    tree->BrokenParts.emplace_back(piece);
+    tree->BrokenTemplateParts.emplace_back(piece);
   }
   return t;
 }

@@ -77,9 +77,22 @@ void Tree::OnTreeClicked() {
   if (Health <= 0) Fell(FelledBy::Taps);
 }
 
+void Tree::MakeBroken() {
+  SceneObject* tpl = BrokenTemplate.Get();
+  if (BrokenObject.Live() || !tpl) return;
+  SceneObject* broken = GetScene().Instantiate(*tpl, &Object());
+  // It stands as the intact model does: a tree's variation turns and sizes that one.
+  if (SingleRenderer) broken->CopyLocalRotationAndScale(SingleRenderer->Object());
+  BrokenObject = broken;
+  BrokenParts.clear();
+  for (const tl::ObjectRef& part : BrokenTemplateParts)
+    BrokenParts.emplace_back(part.Live() ? broken->Counterpart(*tpl, *part) : nullptr);
+}
+
 void Tree::BreakParts(float damage) {
   GameManager* gm = GameManager::Instance;
   const bool grass = gm && gm->IsinGrassLand;
+  MakeBroken();
   if (SceneObject* broken = BrokenObject.Get(); broken && !broken->ActiveSelf() && !grass) {
     broken->SetActive(true);
     if (SingleRenderer) SingleRenderer->SetEnabled(false);

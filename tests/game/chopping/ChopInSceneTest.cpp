@@ -117,6 +117,49 @@ TEST(ChopInScene, SwingsToFellEachTreeTypeFollowTheDamageRule) {
   }
 }
 
+// A tree stands without its broken model until its first hit makes one from the template: a
+// child of the tree, turned and sized as the intact model, its pieces in the template's order.
+// In the grass land it is made as well, for the pieces, but stays hidden.
+TEST(ChopInScene, TheFirstHitMakesTheBrokenModelFromTheTemplate) {
+  for (bool grass : {false, true}) {
+    SCOPED_TRACE(grass ? "grass land" : "forest");
+    ChopGame g(1);
+    g.InGrassLand(grass);
+    game::Tree* tree = g.Plant(grass ? 13 : 4, grass ? 0.7f : 1.0f);  // two or four swings
+    ASSERT_TRUE(tree->BrokenTemplate.Live());
+    EXPECT_FALSE(tree->BrokenObject.Live());
+    EXPECT_TRUE(tree->BrokenParts.empty());
+    const float health = tree->Health;
+    for (int f = 0; f < 600 && tree->Health == health; ++f) g.game.Step();
+    ASSERT_LT(tree->Health, health);
+
+    tl::SceneObject* broken = tree->BrokenObject.Get();
+    ASSERT_NE(broken, nullptr);
+    EXPECT_EQ(broken->Parent(), &tree->Object());
+    EXPECT_EQ(broken->ActiveSelf(), !grass);
+    EXPECT_EQ(tree->SingleRenderer->Enabled(), grass);
+    const tl::SceneObject& model = tree->SingleRenderer->Object();
+    EXPECT_EQ(broken->LocalRotation(), model.LocalRotation());
+    EXPECT_EQ(broken->LocalScale(), model.LocalScale());
+
+    const std::vector<tl::ObjectRef>& from = tree->BrokenTemplateParts;
+    ASSERT_EQ(tree->BrokenParts.size(), from.size());
+    for (size_t i = 0; i < from.size(); ++i) {
+      SCOPED_TRACE(i);
+      const tl::SceneObject* part = tree->BrokenParts[i].Get();
+      ASSERT_NE(part, nullptr);
+      EXPECT_NE(part, from[i].Get());
+      EXPECT_EQ(part->Name(), from[i]->Name());
+      const bool off = static_cast<int>(i) < tree->PartsIndex();
+      EXPECT_EQ(part->Parent() == nullptr, off) << "the pieces come off from the first on";
+      if (!off) {
+        EXPECT_TRUE(part->IsDescendantOf(broken));
+      }
+    }
+    EXPECT_GT(tree->PartsIndex(), 0);
+  }
+}
+
 // While the spin runs, any tree the tool touches falls at once, standing or running.
 TEST(ChopInScene, TheSpinFellsEveryTreeItTouchesAtOnce) {
   struct Case {
