@@ -14,6 +14,7 @@
 #include "game/characters/ManScript.h"
 #include "game/characters/Player.h"
 #include "game/chopping/AnimNames.h"
+#include "game/chopping/BrokenModel.h"
 #include "game/chopping/Tree.h"
 #include "game/core/GameManager.h"
 #include "game/core/SceneTags.h"
@@ -82,6 +83,7 @@ tl::SceneObject* TreeTemplate(tl::Scene& scene, const TreeTypeConfig& type, glm:
   broken->SetActive(false);
   MeshObject(scene, broken, "Stump", look.stump);
   tree->BrokenTemplate = broken;
+  auto* pieces = broken->Add<game::BrokenModel>();
   for (size_t i = 0; i < look.pieces.size(); ++i) {
     const TreePiece& p = look.pieces[i];
     tl::SceneObject* piece =
@@ -95,7 +97,7 @@ tl::SceneObject* TreeTemplate(tl::Scene& scene, const TreeTypeConfig& type, glm:
     // so pieces hop and fall back by their tree within the two seconds they last.
     body->mass = kPieceMass;
     piece->Add<WoodChip>()->chip = look.chip;
-    tree->BrokenTemplateParts.emplace_back(piece);
+    pieces->Pieces.emplace_back(piece);
   }
   return t;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/bonuses/BonusGrant.h"
+#include "game/chopping/BrokenModel.h"
 #include "game/characters/PlayerAction.h"
 #include "game/chopping/Axe.h"
 #include "game/chopping/CharacterAction.h"
@@ -84,9 +85,7 @@ void Tree::MakeBroken() {
   // It stands as the intact model does: a tree's variation turns and sizes that one.
   if (SingleRenderer) broken->CopyLocalRotationAndScale(SingleRenderer->Object());
   BrokenObject = broken;
-  BrokenParts.clear();
-  for (const tl::ObjectRef& part : BrokenTemplateParts)
-    BrokenParts.emplace_back(part.Live() ? broken->Counterpart(*tpl, *part) : nullptr);
+  if (const BrokenModel* model = broken->Get<BrokenModel>()) BrokenParts = model->Pieces;
 }
 
 void Tree::BreakParts(float damage) {

@@ -14,12 +14,11 @@ class Tree : public tl::Cloneable<Tree> {
   tl::Ref<tl::MeshRenderer> SingleRenderer;
   tl::ObjectRef BrokenObject;
   std::vector<tl::ObjectRef> BrokenParts;
-  // What BrokenObject and BrokenParts are made from, at the tree's first hit. Most trees are
-  // passed by without a hit, and the broken model is most of a tree's objects: making it only
-  // when needed keeps the frames that make a row of trees light. A tree whose BrokenObject is
-  // set from the start (built by hand) uses that one.
+  // What BrokenObject and BrokenParts are made from, at the tree's first hit: a template with
+  // a BrokenModel. Most trees are passed by without a hit, and the broken model is most of a
+  // tree's objects: making it only when needed keeps the frames that make a row of trees
+  // light. A tree whose BrokenObject is set from the start (built by hand) uses that one.
   tl::ObjectRef BrokenTemplate;
-  std::vector<tl::ObjectRef> BrokenTemplateParts;  // in BrokenTemplate, in BrokenParts' order
 
  private:
   int partsIndex = 0;

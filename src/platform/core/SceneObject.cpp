@@ -1,6 +1,5 @@
 #include "platform/core/SceneObject.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -211,19 +210,6 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
 SceneObject* SceneObject::Child(int index) const {
   if (index < 0 || index >= ChildCount()) return nullptr;
   return children_[static_cast<size_t>(index)];
-}
-
-SceneObject* SceneObject::Counterpart(const SceneObject& original, const SceneObject& part) {
-  std::vector<int> path;  // child indices from `part` up to `original`
-  const SceneObject* o = &part;
-  for (; o != &original; o = o->parent_) {
-    if (!o->parent_) return nullptr;  // reached a root that is not `original`
-    const std::vector<SceneObject*>& sib = o->parent_->children_;
-    path.push_back(static_cast<int>(std::find(sib.begin(), sib.end(), o) - sib.begin()));
-  }
-  SceneObject* here = this;
-  for (auto i = path.rbegin(); i != path.rend() && here; ++i) here = here->Child(*i);
-  return here;
 }
 
 uint32_t SceneObject::TreeStamp() const {

@@ -82,9 +82,6 @@ class SceneObject {
   SceneObject* Root();
   bool IsDescendantOf(const SceneObject* ancestor) const;
   SceneObject* FindChild(const std::string& name) const;  // direct children only
-  // Where `part` of `original` went in this copy of it: the object at the same place among
-  // the children. Null when `part` is not in `original` or this copy no longer has that place.
-  SceneObject* Counterpart(const SceneObject& original, const SceneObject& part);
   // Bumped on the root whenever an object joins or leaves its tree or any object in it gains a
   // component: lets a walker keep what it learned about the tree until then.
   uint32_t TreeStamp() const;

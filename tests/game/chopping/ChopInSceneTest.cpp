@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/chopping/BrokenModel.h"
 #include "game/world/LoopTestKit.h"
 #include "platform/physics/Collider.h"
 
@@ -142,7 +143,8 @@ TEST(ChopInScene, TheFirstHitMakesTheBrokenModelFromTheTemplate) {
     EXPECT_EQ(broken->LocalRotation(), model.LocalRotation());
     EXPECT_EQ(broken->LocalScale(), model.LocalScale());
 
-    const std::vector<tl::ObjectRef>& from = tree->BrokenTemplateParts;
+    const std::vector<tl::ObjectRef>& from =
+        tree->BrokenTemplate->Get<game::BrokenModel>()->Pieces;
     ASSERT_EQ(tree->BrokenParts.size(), from.size());
     for (size_t i = 0; i < from.size(); ++i) {
       SCOPED_TRACE(i);

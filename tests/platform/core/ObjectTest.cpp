@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include <glm/gtc/epsilon.hpp>
 
 #include "platform/core/CloneMap.h"
@@ -121,37 +119,4 @@ TEST(ObjectTest, TemplateCopiesCarryChildrenAndComponentsWithRefsRemapped) {
   EXPECT_EQ(iconCopy->Parent(), hud);
   EXPECT_TRUE(Near(iconCopy->LocalPosition(), {5, 6, 0}));
   EXPECT_FALSE(iconCopy->ActiveSelf());  // a hidden original gives a hidden copy
-}
-
-// A copy made from a template finds, for any object of the template, the object that became
-// of it; what is not in the template has no counterpart.
-TEST(ObjectTest, ACopyFindsTheCounterpartOfEachPartOfItsOriginal) {
-  Log::SetEcho(false);
-  Scene scene;
-  SceneObject* tpl = scene.CreateTemplate("broken");
-  SceneObject* stump = scene.CreateObject("stump", tpl);
-  SceneObject* crown = scene.CreateObject("crown", tpl);
-  SceneObject* leaf = scene.CreateObject("leaf", crown);
-  SceneObject* elsewhere = scene.CreateObject("elsewhere");
-  SceneObject* host = scene.CreateObject("host");
-  SceneObject* copy = scene.Instantiate(*tpl, host);
-  struct Case {
-    const SceneObject* part;
-    const char* expected;  // the counterpart's path from the copy, or null for none
-  };
-  for (const Case& c : {Case{tpl, ""}, Case{stump, "stump"}, Case{crown, "crown"},
-                        Case{leaf, "crown/leaf"}, Case{elsewhere, nullptr}, Case{host, nullptr}}) {
-    SCOPED_TRACE(c.part->Name());
-    SceneObject* found = copy->Counterpart(*tpl, *c.part);
-    if (!c.expected) {
-      EXPECT_EQ(found, nullptr);
-      continue;
-    }
-    ASSERT_NE(found, nullptr);
-    EXPECT_TRUE(found == copy || found->IsDescendantOf(copy));
-    std::string path;
-    for (const SceneObject* o = found; o != copy; o = o->Parent())
-      path = o->Name() + (path.empty() ? "" : "/" + path);
-    EXPECT_EQ(path, c.expected);
-  }
 }
