@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "game/bonuses/BonusGrant.h"
-#include "game/chopping/BrokenModel.h"
 #include "game/characters/PlayerAction.h"
 #include "game/chopping/Axe.h"
+#include "game/chopping/BrokenModel.h"
 #include "game/chopping/CharacterAction.h"
 #include "game/chopping/PlayerAnimaterScript.h"
 #include "game/core/GameManager.h"

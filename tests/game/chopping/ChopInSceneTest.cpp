@@ -143,8 +143,7 @@ TEST(ChopInScene, TheFirstHitMakesTheBrokenModelFromTheTemplate) {
     EXPECT_EQ(broken->LocalRotation(), model.LocalRotation());
     EXPECT_EQ(broken->LocalScale(), model.LocalScale());
 
-    const std::vector<tl::ObjectRef>& from =
-        tree->BrokenTemplate->Get<game::BrokenModel>()->Pieces;
+    const std::vector<tl::ObjectRef>& from = tree->BrokenTemplate->Get<game::BrokenModel>()->Pieces;
     ASSERT_EQ(tree->BrokenParts.size(), from.size());
     for (size_t i = 0; i < from.size(); ++i) {
       SCOPED_TRACE(i);
