@@ -94,10 +94,15 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
     if (!next_.empty() && next_.back() == t.pair) continue;
     next_.push_back(t.pair);
     const bool known = std::binary_search(pairs_.begin(), pairs_.end(), t.pair);
+    // The side made first hears first; the pair's own order is by address, which another
+    // heap layout (another build, the browser) turns round.
+    const bool aFirst = t.a.component->Id() <= t.b.component->Id();
+    const Side& first = aFirst ? t.a : t.b;
+    const Side& second = aFirst ? t.b : t.a;
     if (t.pair.trigger)
-      events_.push_back({known ? Kind::TriggerLast : Kind::TriggerBegin, t.a, t.b});
+      events_.push_back({known ? Kind::TriggerLast : Kind::TriggerBegin, first, second});
     else if (!known)
-      events_.push_back({Kind::CollisionBegin, t.a, t.b});
+      events_.push_back({Kind::CollisionBegin, first, second});
   }
   pairs_.swap(next_);
   // Deliver in the order the components were made, not in the order of their addresses, so

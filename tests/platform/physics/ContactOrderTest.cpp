@@ -46,3 +46,35 @@ TEST(ContactOrderTest, DeliveryFollowsCreationOrderNotAddresses) {
   }
   EXPECT_EQ(RingOfTriggers(true), plain);
 }
+
+// Both sides of one contact hear it, the object made first before the other, whether the later
+// one sits at a higher address or at a lower one (in the memory of objects destroyed before).
+TEST(ContactOrderTest, TheSideMadeFirstHearsFirstWhateverTheAddresses) {
+  bool seen[2] = {false, false};  // the later object seen above the first one, and below
+  for (int attempt = 0; attempt < 64 && !(seen[0] && seen[1]); ++attempt) {
+    Log::SetEcho(false);
+    Scene scene;
+    scene.AddSystem<PhysicsWorld>();
+    std::vector<std::string> heard;
+    std::vector<SceneObject*> gone;  // memory for the second one to take
+    for (int i = 0; i < attempt % 8 * 4; ++i) gone.push_back(scene.CreateObject("gone"));
+    SceneObject* first = scene.CreateObject("first");
+    first->SetPosition({0, 1, 0});
+    first->Add<BoxCollider>()->isTrigger = true;
+    first->Add<testkit::ContactLog>(&heard);
+    scene.Begin();
+    scene.Step(testkit::kStep);
+    for (SceneObject* o : gone) scene.Destroy(o);
+    scene.Step(testkit::kStep);
+    SceneObject* second = scene.CreateObject("second");
+    second->SetPosition({0, 1, 0});
+    second->Add<RigidBody>()->isKinematic = true;
+    second->Add<CapsuleCollider>();
+    second->Add<testkit::ContactLog>(&heard);
+    seen[second < first] = true;
+    scene.Step(testkit::kStep);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first:begin:second", "second:begin:first"}))
+        << (second < first ? "the later object at the lower address" : "addresses in order");
+  }
+  EXPECT_TRUE(seen[0] && seen[1]) << "the fixture needs both address orders";
+}
