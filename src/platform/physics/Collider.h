@@ -49,6 +49,7 @@ class Collider : public Component {
     bool builtTrigger = false;
     size_t index = 0;      // slot in the world's collider list
     bool pending = false;  // built at the world's next flush
+    bool waiting = false;  // built, not yet in the broadphase (see PhysicsWorld::WaitingColliders)
   };
   FreshOnCopy<Native> native_;
 };

@@ -16,6 +16,9 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   void removeCollisionObject(btCollisionObject* object) override;
   void removeRigidBody(btRigidBody* body) override;
 
+  // Everything added as not static: the objects that can move.
+  const btAlignedObjectArray<btCollisionObject*>& Movers() const { return movers_; }
+
  protected:
   void updateAabbs() override;
   void saveKinematicState(btScalar timeStep) override;

@@ -172,6 +172,10 @@ void PhysicsWorld::PhysicsStep(Scene&, float step) {
     if (n.body ? c.isTrigger != n.builtTrigger : c.Object().WorldStamp() != n.stamp) Resolve(c);
   }
   for (CharacterController* cc : characters_) SyncCharacter(*cc);
+  if (!waiting_.empty()) {
+    JoinNearMovers();  // where they are now, teleports included
+    JoinFirst(kJoinsPerStep);
+  }
 
   world_->stepSimulation(step, 0);
 
@@ -280,9 +284,12 @@ void PhysicsWorld::SyncCharacter(CharacterController& cc) {
 bool PhysicsWorld::SweepCharacter(const CharacterController& cc, const glm::vec3& from,
                                   const glm::vec3& delta, float& fraction,
                                   glm::vec3& normal) const {
-  const_cast<PhysicsWorld*>(this)->Flush();  // what was added since is already there
+  auto& self = *const_cast<PhysicsWorld*>(this);
+  self.Flush();  // what was added since is already there
   const auto& n = cc.native_.value;
   if (n.world != this || !n.sweepShape || glm::dot(delta, delta) < 1e-12f) return false;
+  const glm::vec3 reach(cc.radius + cc.height);
+  self.JoinNear(glm::min(from, from + delta) - reach, glm::max(from, from + delta) + reach);
   const btTransform a(btQuaternion::getIdentity(), ToBt(from));
   const btTransform b(btQuaternion::getIdentity(), ToBt(from + delta));
   CharacterSweepCallback cb(a.getOrigin(), b.getOrigin());
@@ -301,7 +308,8 @@ bool PhysicsWorld::SweepCharacter(const CharacterController& cc, const glm::vec3
 
 bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
                            RaycastHit& hit) const {
-  const_cast<PhysicsWorld*>(this)->Flush();  // what was added since is already there
+  const_cast<PhysicsWorld*>(this)->Flush();    // what was added since is already there
+  const_cast<PhysicsWorld*>(this)->JoinAll();  // a ray may reach anything
   const float length = std::isinf(maxDistance) ? kUnlimitedRay : maxDistance;
   if (!(length > 0) || glm::dot(ray.direction, ray.direction) < 1e-12f) return false;
   const glm::vec3 dir = glm::normalize(ray.direction);

@@ -17,7 +17,6 @@ class btCollisionDispatcher;
 class btCollisionObject;
 class btCollisionShape;
 class btConstraintSolver;
-class btDiscreteDynamicsWorld;
 class btOverlapFilterCallback;
 
 namespace tl {
@@ -25,6 +24,7 @@ namespace tl {
 class CharacterController;
 class Collider;
 class Component;
+class DynamicsWorld;
 class RigidBody;
 
 // The physics service: owns the Bullet world and a solid ground plane at y = 0 (layer 0; it
@@ -70,6 +70,19 @@ class PhysicsWorld : public SceneSystem {
 
   size_t ColliderCount() const { return colliders_.size(); }
 
+  // A static collider made far from everything that moves waits outside Bullet's broadphase
+  // and joins it a few a step, or at once when a mover, a character's sweep or a ray comes
+  // near it: a row of new trees ahead then does not cost one step all of its insertions.
+  // Waiting changes no contact, since nothing is near enough to touch it. Off (the tests
+  // that compare both ways), every collider joins as it is built.
+  void SetStaggeredJoining(bool on) { staggered_ = on; }
+  size_t WaitingColliders() const { return waiting_.size(); }
+  // The smallest gap, in metres, between a waiting collider and anything that moves, as Bullet
+  // has them now; infinite while none waits. Above zero, no contact can have been missed.
+  float WaitingClearance() const;
+  static constexpr int kJoinsPerStep = 4;
+  static constexpr float kJoinMargin = 4.0f;  // metres around a mover that count as near
+
   // Objects on these two layers tell each other nothing of their contacts (solids among them
   // still collide). A pair that only reports, a trigger or a kinematic part against a static
   // one, then costs the narrowphase nothing.
@@ -85,6 +98,14 @@ class PhysicsWorld : public SceneSystem {
   void LimitSpin(RigidBody& b);
   void Invalidate(SceneObject& root);
   const SceneObject* MoverOf(const SceneObject& object) const;
+  // Joining (PhysicsWorldJoining.cpp).
+  void MeasureMovers();
+  bool FarFromMovers(const btCollisionObject& object);  // while a flush builds colliders
+  void Join(Collider& c);
+  void JoinNear(const glm::vec3& min, const glm::vec3& max);
+  void JoinNearMovers();
+  void JoinFirst(size_t count);
+  void JoinAll();
   bool IsSimulated(const RigidBody& b) const;
   // Which physics parts a component's class is (kCollider, kBody, kCharacter).
   uint8_t KindOf(const Component& c) const;
@@ -95,7 +116,7 @@ class PhysicsWorld : public SceneSystem {
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btConstraintSolver> solver_;
   std::unique_ptr<btOverlapFilterCallback> filter_;
-  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<DynamicsWorld> world_;
   std::unique_ptr<btCollisionShape> groundShape_;
   std::unique_ptr<btCollisionObject> ground_;
   PhysicsHandle groundHandle_;
@@ -105,6 +126,12 @@ class PhysicsWorld : public SceneSystem {
   std::vector<CharacterController*> characters_;
   std::vector<Collider*> pendingColliders_;
   std::vector<RigidBody*> pendingBodies_;
+  std::vector<Collider*>
+      waiting_;  // built static colliders not yet in the broadphase, oldest first
+  bool staggered_ = true;
+  bool mayWait_ = false;  // true while a flush builds colliders
+  bool moversKnown_ = false;
+  glm::vec3 moversMin_{0}, moversMax_{0};  // around every mover, the margin included
   static constexpr uint8_t kCollider = 1, kBody = 2, kCharacter = 4, kUnknown = 0x80;
   mutable std::vector<uint8_t> kinds_;  // by component class number
 };

@@ -7,6 +7,7 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/DynamicsWorld.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 
@@ -91,13 +92,18 @@ void PhysicsWorld::Resolve(Collider& c) {
     if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     n.object->setCollisionFlags(flags);
     n.object->setWorldTransform(pose);
-    world_->addCollisionObject(n.object, mover ? g::kMoving : g::kStatic,
-                               mover ? g::kMovingMask : g::kStaticMask);
-    // Sleeping statics are skipped by Bullet's per-step bounds update.
-    n.object->setActivationState(mover ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    if (!mover && mayWait_ && FarFromMovers(*n.object)) {
+      n.waiting = true;
+      waiting_.push_back(&c);
+    } else if (!mover) {
+      Join(c);
+    } else {
+      world_->addCollisionObject(n.object, g::kMoving, g::kMovingMask);
+      n.object->setActivationState(DISABLE_DEACTIVATION);
+    }
   } else {
     n.object->setWorldTransform(pose);
-    if (!mover) world_->updateSingleAabb(n.object);
+    if (!mover && !n.waiting) world_->updateSingleAabb(n.object);
   }
   n.stamp = o.WorldStamp();
 }
@@ -105,7 +111,12 @@ void PhysicsWorld::Resolve(Collider& c) {
 void PhysicsWorld::RemoveStandalone(Collider& c) {
   auto& n = c.native_.value;
   if (!n.object) return;
-  world_->removeCollisionObject(n.object);
+  if (n.waiting) {
+    waiting_.erase(std::find(waiting_.begin(), waiting_.end(), &c));
+    n.waiting = false;
+  } else {
+    world_->removeCollisionObject(n.object);
+  }
   delete n.object;
   delete n.shape;
   n.object = nullptr;
@@ -178,6 +189,8 @@ void PhysicsWorld::RefreshBody(RigidBody& b) {
 }
 
 void PhysicsWorld::Flush() {
+  mayWait_ = staggered_;
+  moversKnown_ = false;
   // Bodies first: whether one is simulated decides where its colliders live.
   while (!pendingBodies_.empty() || !pendingColliders_.empty()) {
     if (!pendingBodies_.empty()) {
@@ -192,6 +205,7 @@ void PhysicsWorld::Flush() {
     c->native_.value.pending = false;
     Resolve(*c);
   }
+  mayWait_ = false;
 }
 
 void PhysicsWorld::DestroyBody(RigidBody& b) {

@@ -1,0 +1,108 @@
+// Static colliders built far from everything that moves join Bullet's broadphase a few a step
+// instead of all at once. An insertion walks both of the broadphase's trees; a row of new
+// trees is twenty of them, and a land's first rows hundreds. Until it joins, a waiting
+// collider is out of reach of every mover (kJoinMargin around each, checked before every
+// step), so no contact and no pair comes or goes any differently.
+#include <algorithm>
+#include <limits>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/DynamicsWorld.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace tl {
+
+namespace g = physics_group;
+
+namespace {
+
+struct Bounds {
+  btVector3 min, max;
+};
+
+Bounds BoundsOf(const btCollisionObject& o) {
+  Bounds b;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), b.min, b.max);
+  return b;
+}
+
+bool Overlap(const Bounds& b, const glm::vec3& min, const glm::vec3& max) {
+  return b.min.x() <= max.x && b.max.x() >= min.x && b.min.y() <= max.y && b.max.y() >= min.y &&
+         b.min.z() <= max.z && b.max.z() >= min.z;
+}
+
+}  // namespace
+
+void PhysicsWorld::MeasureMovers() {
+  // One box around all of them: they keep together near the player, and a tree made ahead is
+  // well outside it.
+  const auto& movers = world_->Movers();
+  moversMin_ = glm::vec3(1e30f);
+  moversMax_ = glm::vec3(-1e30f);
+  for (int i = 0; i < movers.size(); ++i) {
+    const Bounds b = BoundsOf(*movers[i]);
+    moversMin_ = glm::min(moversMin_, ToGlm(b.min) - kJoinMargin);
+    moversMax_ = glm::max(moversMax_, ToGlm(b.max) + kJoinMargin);
+  }
+  moversKnown_ = true;
+}
+
+bool PhysicsWorld::FarFromMovers(const btCollisionObject& object) {
+  if (!moversKnown_) MeasureMovers();
+  return !Overlap(BoundsOf(object), moversMin_, moversMax_);
+}
+
+void PhysicsWorld::Join(Collider& c) {
+  auto& n = c.native_.value;
+  n.waiting = false;
+  world_->addCollisionObject(n.object, g::kStatic, g::kStaticMask);
+  // Sleeping statics are skipped by Bullet's per-step bounds update.
+  n.object->setActivationState(ISLAND_SLEEPING);
+}
+
+void PhysicsWorld::JoinNear(const glm::vec3& min, const glm::vec3& max) {
+  // Keeps the order of the ones that wait on.
+  auto stays = waiting_.begin();
+  for (Collider* c : waiting_) {
+    if (Overlap(BoundsOf(*c->native_.value.object), min, max))
+      Join(*c);
+    else
+      *stays++ = c;
+  }
+  waiting_.erase(stays, waiting_.end());
+}
+
+void PhysicsWorld::JoinNearMovers() {
+  MeasureMovers();
+  JoinNear(moversMin_, moversMax_);
+}
+
+void PhysicsWorld::JoinFirst(size_t count) {
+  count = std::min(count, waiting_.size());
+  for (size_t i = 0; i < count; ++i) Join(*waiting_[i]);
+  waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+void PhysicsWorld::JoinAll() { JoinFirst(waiting_.size()); }
+
+float PhysicsWorld::WaitingClearance() const {
+  float gap = std::numeric_limits<float>::infinity();
+  const auto& movers = world_->Movers();
+  for (const Collider* c : waiting_) {
+    const Bounds w = BoundsOf(*c->native_.value.object);
+    for (int i = 0; i < movers.size(); ++i) {
+      const Bounds m = BoundsOf(*movers[i]);
+      // Apart along any one axis is apart; overlapping boxes have a gap of zero.
+      const float apart =
+          std::max({w.min.x() - m.max.x(), m.min.x() - w.max.x(), w.min.y() - m.max.y(),
+                    m.min.y() - w.max.y(), w.min.z() - m.max.z(), m.min.z() - w.max.z(), 0.0f});
+      gap = std::min(gap, apart);
+    }
+  }
+  return gap;
+}
+
+}  // namespace tl
