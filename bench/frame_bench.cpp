@@ -2,7 +2,8 @@
 // Two worlds: the full forest, a steady walk that chops its way forward while new rows keep
 // appearing ahead, and the grass land at full crop, the densest field. Each prints the walk's
 // median, 99th percentile and worst frame, the worst frame that made objects, the worst that
-// made trees once the loading screen was down, and the simulated frames per second.
+// made trees once the loading screen was down, what making trees added to a frame against the
+// frames around it, and the simulated frames per second.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -100,11 +101,42 @@ struct Run {
   // The worst frame that made trees with the loading screen already down: the rows that
   // appear ahead while playing, which must not show as a hitch.
   double spawnAfterStartWorst = 0;
-  uint64_t newestTree = 0;  // the id of the newest tree seen so far
+  bool madeTrees = false;          // the frame last stepped made trees after the start
+  std::vector<size_t> walkSpawns;  // indices into `walk` of the frames that made trees
+  uint64_t newestTree = 0;         // the id of the newest tree seen so far
   size_t trees = 0;
   float z = 0;
   int felled = 0;
 };
+
+// One frame of the walk, noting whether it made trees.
+void WalkFrame(Run& run, double us) {
+  if (run.madeTrees) run.walkSpawns.push_back(run.walk.size());
+  run.walk.push_back(us);
+}
+
+// What making trees adds to a frame: the frame against the median of the frames around it that
+// made none. A shared machine, and the chopping's own bursts, move every frame's cost; set
+// against its neighbours, a spawn frame shows what the spawning itself costs. `after` looks at
+// the frames that follow instead (the new colliders join the physics over a few steps).
+double WorstSpawnExcess(const Run& run, int after) {
+  constexpr size_t kAround = 12;
+  double worst = 0;
+  for (size_t i : run.walkSpawns) {
+    std::vector<double> around;
+    const size_t from = i >= kAround ? i - kAround : 0;
+    const size_t to = std::min(run.walk.size(), i + kAround + 1);
+    for (size_t k = from; k < to; ++k)
+      if (!std::binary_search(run.walkSpawns.begin(), run.walkSpawns.end(), k))
+        around.push_back(run.walk[k]);
+    if (around.empty()) continue;
+    const double usual = Quantile(around, 0.5);
+    for (int k = after > 0 ? 1 : 0; k <= after; ++k)
+      if (i + static_cast<size_t>(k) < run.walk.size())
+        worst = std::max(worst, run.walk[i + static_cast<size_t>(k)] - usual);
+  }
+  return worst;
+}
 
 void Report(benchmark::State& state, const Run& run) {
   double total = 0;
@@ -132,6 +164,14 @@ void Report(benchmark::State& state, const Run& run) {
   state.counters["spawn_after_start_worst_us"] = run.spawnAfterStartWorst;
   state.counters["spawn_after_start_over_median"] =
       median > 0 ? run.spawnAfterStartWorst / median : 0;
+  // The same set against the frames around each one (see WorstSpawnExcess), for the spawn
+  // frame itself and for the six after it.
+  const double excess = WorstSpawnExcess(run, 0), afterExcess = WorstSpawnExcess(run, 6);
+  state.counters["spawn_excess_worst_us"] = excess;
+  state.counters["spawn_excess_over_median"] = median > 0 ? excess / median : 0;
+  state.counters["after_spawn_excess_worst_us"] = afterExcess;
+  state.counters["after_spawn_excess_over_median"] = median > 0 ? afterExcess / median : 0;
+  state.counters["walk_spawns"] = static_cast<double>(run.walkSpawns.size());
   state.counters["trees"] = static_cast<double>(run.trees);
   state.counters["z"] = run.z;
   state.counters["felled"] = run.felled;
@@ -157,8 +197,8 @@ double SpawnAwareFrame(GameSession& session, Run& run) {
   const bool loading = LoadingScreenShown(session);
   const double us = TimedFrame(session);
   if (session.GetScene().ObjectCount() > before) run.spawnWorst = std::max(run.spawnWorst, us);
-  if (MadeTrees(session, run) && !loading)
-    run.spawnAfterStartWorst = std::max(run.spawnAfterStartWorst, us);
+  run.madeTrees = MadeTrees(session, run) && !loading;
+  if (run.madeTrees) run.spawnAfterStartWorst = std::max(run.spawnAfterStartWorst, us);
   return us;
 }
 
@@ -204,7 +244,7 @@ void FrameInForest(benchmark::State& state) {
       const Walk w = WalkAt(f);
       input.ScriptSetAxis("Vertical", w.vertical);
       input.ScriptSetAxis("Horizontal", w.horizontal);
-      run.walk.push_back(SpawnAwareFrame(session, run));
+      WalkFrame(run, SpawnAwareFrame(session, run));
       CountTrees(session, f, run);
     }
     Finish(session, run);
@@ -241,7 +281,7 @@ void FrameInGrassLand(benchmark::State& state) {
     for (int f = 0; f < kMaxApproach && player->Position().z < kFullCropZ; ++f) step();
     run.walk.reserve(kWalkFrames);
     for (int f = 0; f < kWalkFrames; ++f) {
-      run.walk.push_back(step());
+      WalkFrame(run, step());
       CountTrees(session, f, run);
     }
     Finish(session, run);

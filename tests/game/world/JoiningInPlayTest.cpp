@@ -40,8 +40,7 @@ TEST(JoiningInPlay, NothingThatMovesComesNearAWaitingCollider) {
       game.Store().SetFloat("CurrentZ", 0);
     }
     game.Build();
-    auto* watch =
-        game.scene->AddSystem<ClearanceWatch>(game.scene->System<tl::PhysicsWorld>());
+    auto* watch = game.scene->AddSystem<ClearanceWatch>(game.scene->System<tl::PhysicsWorld>());
     game.Begin();
     const float startZ = game.Player().Position().z;
     // Walk-and-chop beats, through the cave door (right of the middle) in the grass land.
