@@ -308,11 +308,12 @@ bool PhysicsWorld::SweepCharacter(const CharacterController& cc, const glm::vec3
 
 bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
                            RaycastHit& hit) const {
-  const_cast<PhysicsWorld*>(this)->Flush();    // what was added since is already there
-  const_cast<PhysicsWorld*>(this)->JoinAll();  // a ray may reach anything
+  auto& self = *const_cast<PhysicsWorld*>(this);
+  self.Flush();  // what was added since is already there
   const float length = std::isinf(maxDistance) ? kUnlimitedRay : maxDistance;
   if (!(length > 0) || glm::dot(ray.direction, ray.direction) < 1e-12f) return false;
   const glm::vec3 dir = glm::normalize(ray.direction);
+  self.JoinAlong(ray.origin, ray.origin + dir * length);
   const btVector3 from = ToBt(ray.origin);
   const btVector3 to = ToBt(ray.origin + dir * length);
   LayerRayCallback cb(from, to, layerMask);

@@ -103,9 +103,9 @@ class PhysicsWorld : public SceneSystem {
   bool FarFromMovers(const btCollisionObject& object);  // while a flush builds colliders
   void Join(Collider& c);
   void JoinNear(const glm::vec3& min, const glm::vec3& max);
+  void JoinAlong(const glm::vec3& from, const glm::vec3& to);  // what a ray's segment crosses
   void JoinNearMovers();
   void JoinFirst(size_t count);
-  void JoinAll();
   bool IsSimulated(const RigidBody& b) const;
   // Which physics parts a component's class is (kCollider, kBody, kCharacter).
   uint8_t KindOf(const Component& c) const;

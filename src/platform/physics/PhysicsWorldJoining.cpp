@@ -4,6 +4,7 @@
 // collider is out of reach of every mover (kJoinMargin around each, checked before every
 // step), so no contact and no pair comes or goes any differently.
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include <btBulletDynamicsCommon.h>
@@ -75,6 +76,36 @@ void PhysicsWorld::JoinNear(const glm::vec3& min, const glm::vec3& max) {
   waiting_.erase(stays, waiting_.end());
 }
 
+void PhysicsWorld::JoinAlong(const glm::vec3& from, const glm::vec3& to) {
+  // The ray's segment against each box, slab by slab: a ray that misses the box misses the
+  // shape in it too.
+  auto crosses = [&](const Bounds& b) {
+    float enter = 0, leave = 1;
+    for (int axis = 0; axis < 3; ++axis) {
+      const float o = from[axis], d = to[axis] - from[axis];
+      const float lo = b.min[axis], hi = b.max[axis];
+      if (std::fabs(d) < 1e-12f) {
+        if (o < lo || o > hi) return false;
+        continue;
+      }
+      float t0 = (lo - o) / d, t1 = (hi - o) / d;
+      if (t0 > t1) std::swap(t0, t1);
+      enter = std::max(enter, t0);
+      leave = std::min(leave, t1);
+      if (enter > leave) return false;
+    }
+    return true;
+  };
+  auto stays = waiting_.begin();
+  for (Collider* c : waiting_) {
+    if (crosses(BoundsOf(*c->native_.value.object)))
+      Join(*c);
+    else
+      *stays++ = c;
+  }
+  waiting_.erase(stays, waiting_.end());
+}
+
 void PhysicsWorld::JoinNearMovers() {
   MeasureMovers();
   JoinNear(moversMin_, moversMax_);
@@ -85,8 +116,6 @@ void PhysicsWorld::JoinFirst(size_t count) {
   for (size_t i = 0; i < count; ++i) Join(*waiting_[i]);
   waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(count));
 }
-
-void PhysicsWorld::JoinAll() { JoinFirst(waiting_.size()); }
 
 float PhysicsWorld::WaitingClearance() const {
   float gap = std::numeric_limits<float>::infinity();

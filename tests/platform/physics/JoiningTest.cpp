@@ -119,6 +119,16 @@ TEST(Joining, FarStaticsWaitAndJoinAFewAStepNearOnesAtOnce) {
   EXPECT_EQ(world->WaitingColliders(), 0u);
 
   make(6, 40);
+  world->Flush();
+  ASSERT_EQ(world->WaitingColliders(), 6u);
+  RaycastHit hit;  // a ray joins what it crosses, and only that
+  ASSERT_TRUE(world->Raycast({{0, 1, 10}, {0, 0, 1}}, 100, ~0u, hit));
+  EXPECT_NEAR(hit.point.z, 39.5f, 1e-3f);
+  EXPECT_EQ(world->WaitingColliders(), 5u);
+  scene.Step(kStep);
+  scene.Step(kStep);
+
+  make(6, 40);
   world->SetStaggeredJoining(false);
   scene.Step(kStep);
   EXPECT_EQ(world->WaitingColliders(), 0u) << "off: every collider joins as it is built";
