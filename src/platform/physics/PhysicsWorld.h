@@ -104,6 +104,8 @@ class PhysicsWorld : public SceneSystem {
   void Join(Collider& c);
   void JoinNear(const glm::vec3& min, const glm::vec3& max);
   void JoinAlong(const glm::vec3& from, const glm::vec3& to);  // what a ray's segment crosses
+  template <class Reached>
+  void JoinWhere(Reached reached);  // every waiting one whose bounds `reached` holds for
   void JoinNearMovers();
   void JoinFirst(size_t count);
   bool IsSimulated(const RigidBody& b) const;
@@ -126,8 +128,8 @@ class PhysicsWorld : public SceneSystem {
   std::vector<CharacterController*> characters_;
   std::vector<Collider*> pendingColliders_;
   std::vector<RigidBody*> pendingBodies_;
-  std::vector<Collider*>
-      waiting_;  // built static colliders not yet in the broadphase, oldest first
+  // Built static colliders not yet in the broadphase, oldest first.
+  std::vector<Collider*> waiting_;
   bool staggered_ = true;
   bool mayWait_ = false;  // true while a flush builds colliders
   bool moversKnown_ = false;

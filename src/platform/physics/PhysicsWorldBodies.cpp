@@ -112,7 +112,8 @@ void PhysicsWorld::RemoveStandalone(Collider& c) {
   auto& n = c.native_.value;
   if (!n.object) return;
   if (n.waiting) {
-    waiting_.erase(std::find(waiting_.begin(), waiting_.end(), &c));
+    const auto at = std::find(waiting_.begin(), waiting_.end(), &c);
+    if (at != waiting_.end()) waiting_.erase(at);
     n.waiting = false;
   } else {
     world_->removeCollisionObject(n.object);

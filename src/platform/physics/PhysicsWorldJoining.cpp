@@ -64,11 +64,12 @@ void PhysicsWorld::Join(Collider& c) {
   n.object->setActivationState(ISLAND_SLEEPING);
 }
 
-void PhysicsWorld::JoinNear(const glm::vec3& min, const glm::vec3& max) {
+template <class Reached>
+void PhysicsWorld::JoinWhere(Reached reached) {
   // Keeps the order of the ones that wait on.
   auto stays = waiting_.begin();
   for (Collider* c : waiting_) {
-    if (Overlap(BoundsOf(*c->native_.value.object), min, max))
+    if (reached(BoundsOf(*c->native_.value.object)))
       Join(*c);
     else
       *stays++ = c;
@@ -76,10 +77,14 @@ void PhysicsWorld::JoinNear(const glm::vec3& min, const glm::vec3& max) {
   waiting_.erase(stays, waiting_.end());
 }
 
+void PhysicsWorld::JoinNear(const glm::vec3& min, const glm::vec3& max) {
+  JoinWhere([&](const Bounds& b) { return Overlap(b, min, max); });
+}
+
 void PhysicsWorld::JoinAlong(const glm::vec3& from, const glm::vec3& to) {
   // The ray's segment against each box, slab by slab: a ray that misses the box misses the
   // shape in it too.
-  auto crosses = [&](const Bounds& b) {
+  JoinWhere([&](const Bounds& b) {
     float enter = 0, leave = 1;
     for (int axis = 0; axis < 3; ++axis) {
       const float o = from[axis], d = to[axis] - from[axis];
@@ -95,15 +100,7 @@ void PhysicsWorld::JoinAlong(const glm::vec3& from, const glm::vec3& to) {
       if (enter > leave) return false;
     }
     return true;
-  };
-  auto stays = waiting_.begin();
-  for (Collider* c : waiting_) {
-    if (crosses(BoundsOf(*c->native_.value.object)))
-      Join(*c);
-    else
-      *stays++ = c;
-  }
-  waiting_.erase(stays, waiting_.end());
+  });
 }
 
 void PhysicsWorld::JoinNearMovers() {
