@@ -22,7 +22,6 @@ int Cell(float v) {
 
 }  // namespace
 
-// The broken model, made at a tree's first hit, takes the intact model's turn and size then.
 void TreeVariation::OnCreate() {
   const glm::vec3 p = Object().Position();
   uint32_t h =
@@ -32,11 +31,11 @@ void TreeVariation::OnCreate() {
   h ^= h >> 15;
   const float yaw = static_cast<float>(h % 360);
   const float size = 0.88f + static_cast<float>((h >> 9) % 100) / 400.0f;
-  for (int i = 0; i < Object().ChildCount(); ++i) {
-    tl::SceneObject* c = Object().Child(i);
-    if (c->Name() != "Model" && c->Name() != "Broken") continue;
-    c->SetLocalEulerAngles({0, yaw, 0});
-    c->SetLocalScale(glm::vec3(size));
+  // Only the intact model is there yet: the broken one, made at the tree's first hit, takes
+  // this one's turn and size then.
+  if (tl::SceneObject* model = Object().FindChild("Model")) {
+    model->SetLocalEulerAngles({0, yaw, 0});
+    model->SetLocalScale(glm::vec3(size));
   }
 }
 
