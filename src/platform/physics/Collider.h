@@ -50,6 +50,7 @@ class Collider : public Component {
     size_t index = 0;      // slot in the world's collider list
     bool pending = false;  // built at the world's next flush
     bool waiting = false;  // built, not yet in the broadphase (see PhysicsWorld::WaitingColliders)
+    glm::vec3 waitMin{0}, waitMax{0};  // its bounds while it waits
   };
   FreshOnCopy<Native> native_;
 };

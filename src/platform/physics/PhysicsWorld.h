@@ -100,12 +100,14 @@ class PhysicsWorld : public SceneSystem {
   const SceneObject* MoverOf(const SceneObject& object) const;
   // Joining (PhysicsWorldJoining.cpp).
   void MeasureMovers();
-  bool FarFromMovers(const btCollisionObject& object);  // while a flush builds colliders
+  // While a flush builds colliders: a static one far from every mover waits (true).
+  bool WaitIfFar(Collider& c);
+  void MeasureWaiting(Collider& c);  // its bounds, kept while it waits
   void Join(Collider& c);
   void JoinNear(const glm::vec3& min, const glm::vec3& max);
   void JoinAlong(const glm::vec3& from, const glm::vec3& to);  // what a ray's segment crosses
   template <class Reached>
-  void JoinWhere(Reached reached);  // every waiting one whose bounds `reached` holds for
+  void JoinWhere(Reached reached);  // every waiting one for whose bounds `reached` holds
   void JoinNearMovers();
   void JoinFirst(size_t count);
   bool IsSimulated(const RigidBody& b) const;

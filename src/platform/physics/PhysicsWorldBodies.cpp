@@ -92,18 +92,18 @@ void PhysicsWorld::Resolve(Collider& c) {
     if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     n.object->setCollisionFlags(flags);
     n.object->setWorldTransform(pose);
-    if (!mover && mayWait_ && FarFromMovers(*n.object)) {
-      n.waiting = true;
-      waiting_.push_back(&c);
-    } else if (!mover) {
-      Join(c);
-    } else {
+    if (mover) {
       world_->addCollisionObject(n.object, g::kMoving, g::kMovingMask);
       n.object->setActivationState(DISABLE_DEACTIVATION);
+    } else if (!(mayWait_ && WaitIfFar(c))) {
+      Join(c);
     }
   } else {
     n.object->setWorldTransform(pose);
-    if (!mover && !n.waiting) world_->updateSingleAabb(n.object);
+    if (n.waiting)
+      MeasureWaiting(c);
+    else if (!mover)
+      world_->updateSingleAabb(n.object);
   }
   n.stamp = o.WorldStamp();
 }

@@ -20,19 +20,18 @@ namespace g = physics_group;
 
 namespace {
 
-struct Bounds {
-  btVector3 min, max;
-};
-
-Bounds BoundsOf(const btCollisionObject& o) {
-  Bounds b;
-  o.getCollisionShape()->getAabb(o.getWorldTransform(), b.min, b.max);
-  return b;
+// An object's bounds as Bullet works them out for its broadphase.
+void BoundsOf(const btCollisionObject& o, glm::vec3& min, glm::vec3& max) {
+  btVector3 lo, hi;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  min = ToGlm(lo);
+  max = ToGlm(hi);
 }
 
-bool Overlap(const Bounds& b, const glm::vec3& min, const glm::vec3& max) {
-  return b.min.x() <= max.x && b.max.x() >= min.x && b.min.y() <= max.y && b.max.y() >= min.y &&
-         b.min.z() <= max.z && b.max.z() >= min.z;
+bool Overlap(const glm::vec3& minA, const glm::vec3& maxA, const glm::vec3& minB,
+             const glm::vec3& maxB) {
+  return minA.x <= maxB.x && maxA.x >= minB.x && minA.y <= maxB.y && maxA.y >= minB.y &&
+         minA.z <= maxB.z && maxA.z >= minB.z;
 }
 
 }  // namespace
@@ -44,16 +43,27 @@ void PhysicsWorld::MeasureMovers() {
   moversMin_ = glm::vec3(1e30f);
   moversMax_ = glm::vec3(-1e30f);
   for (int i = 0; i < movers.size(); ++i) {
-    const Bounds b = BoundsOf(*movers[i]);
-    moversMin_ = glm::min(moversMin_, ToGlm(b.min) - kJoinMargin);
-    moversMax_ = glm::max(moversMax_, ToGlm(b.max) + kJoinMargin);
+    glm::vec3 min, max;
+    BoundsOf(*movers[i], min, max);
+    moversMin_ = glm::min(moversMin_, min - kJoinMargin);
+    moversMax_ = glm::max(moversMax_, max + kJoinMargin);
   }
   moversKnown_ = true;
 }
 
-bool PhysicsWorld::FarFromMovers(const btCollisionObject& object) {
+bool PhysicsWorld::WaitIfFar(Collider& c) {
+  auto& n = c.native_.value;
   if (!moversKnown_) MeasureMovers();
-  return !Overlap(BoundsOf(object), moversMin_, moversMax_);
+  MeasureWaiting(c);
+  if (Overlap(n.waitMin, n.waitMax, moversMin_, moversMax_)) return false;
+  n.waiting = true;
+  waiting_.push_back(&c);
+  return true;
+}
+
+void PhysicsWorld::MeasureWaiting(Collider& c) {
+  auto& n = c.native_.value;
+  BoundsOf(*n.object, n.waitMin, n.waitMax);
 }
 
 void PhysicsWorld::Join(Collider& c) {
@@ -69,7 +79,7 @@ void PhysicsWorld::JoinWhere(Reached reached) {
   // Keeps the order of the ones that wait on.
   auto stays = waiting_.begin();
   for (Collider* c : waiting_) {
-    if (reached(BoundsOf(*c->native_.value.object)))
+    if (reached(c->native_.value.waitMin, c->native_.value.waitMax))
       Join(*c);
     else
       *stays++ = c;
@@ -78,22 +88,21 @@ void PhysicsWorld::JoinWhere(Reached reached) {
 }
 
 void PhysicsWorld::JoinNear(const glm::vec3& min, const glm::vec3& max) {
-  JoinWhere([&](const Bounds& b) { return Overlap(b, min, max); });
+  JoinWhere([&](const glm::vec3& lo, const glm::vec3& hi) { return Overlap(lo, hi, min, max); });
 }
 
 void PhysicsWorld::JoinAlong(const glm::vec3& from, const glm::vec3& to) {
   // The ray's segment against each box, slab by slab: a ray that misses the box misses the
   // shape in it too.
-  JoinWhere([&](const Bounds& b) {
+  JoinWhere([&](const glm::vec3& lo, const glm::vec3& hi) {
     float enter = 0, leave = 1;
     for (int axis = 0; axis < 3; ++axis) {
       const float o = from[axis], d = to[axis] - from[axis];
-      const float lo = b.min[axis], hi = b.max[axis];
       if (std::fabs(d) < 1e-12f) {
-        if (o < lo || o > hi) return false;
+        if (o < lo[axis] || o > hi[axis]) return false;
         continue;
       }
-      float t0 = (lo - o) / d, t1 = (hi - o) / d;
+      float t0 = (lo[axis] - o) / d, t1 = (hi[axis] - o) / d;
       if (t0 > t1) std::swap(t0, t1);
       enter = std::max(enter, t0);
       leave = std::min(leave, t1);
@@ -118,13 +127,14 @@ float PhysicsWorld::WaitingClearance() const {
   float gap = std::numeric_limits<float>::infinity();
   const auto& movers = world_->Movers();
   for (const Collider* c : waiting_) {
-    const Bounds w = BoundsOf(*c->native_.value.object);
+    const auto& w = c->native_.value;
     for (int i = 0; i < movers.size(); ++i) {
-      const Bounds m = BoundsOf(*movers[i]);
+      glm::vec3 min, max;
+      BoundsOf(*movers[i], min, max);
       // Apart along any one axis is apart; overlapping boxes have a gap of zero.
       const float apart =
-          std::max({w.min.x() - m.max.x(), m.min.x() - w.max.x(), w.min.y() - m.max.y(),
-                    m.min.y() - w.max.y(), w.min.z() - m.max.z(), m.min.z() - w.max.z(), 0.0f});
+          std::max({w.waitMin.x - max.x, min.x - w.waitMax.x, w.waitMin.y - max.y,
+                    min.y - w.waitMax.y, w.waitMin.z - max.z, min.z - w.waitMax.z, 0.0f});
       gap = std::min(gap, apart);
     }
   }
