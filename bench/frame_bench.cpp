@@ -4,6 +4,11 @@
 // median, 99th percentile and worst frame, the worst frame that made objects, the worst that
 // made trees once the loading screen was down, what making trees added to a frame against the
 // frames around it, and the simulated frames per second.
+//
+// Those come from the first of kRepeats walks. The walk replays exactly, frame for frame, so
+// the same figures are printed again with the prefix "quiet_", taken from each frame at its
+// quickest over all the walks: what the game itself costs, with the machine's own hiccups (a
+// preemption, a cold cache) left out. A worst-of figure is the one a single hiccup spoils.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -37,6 +42,7 @@ constexpr int kWalkFrames = 3600;  // 60 s of game time
 constexpr int kBeat = 90;          // frames of one walk beat: forward, then chop
 constexpr int kForward = 30;
 constexpr int kSideways = 10;
+constexpr int kRepeats = 5;  // walks per world; every one replays the first
 
 // The cut scene is behind both saves; the grass save stands the player before the cave with
 // the grass land chosen, so the restore builds the land ahead.
@@ -103,7 +109,11 @@ struct Run {
   double spawnAfterStartWorst = 0;
   bool madeTrees = false;          // the frame last stepped made trees after the start
   std::vector<size_t> walkSpawns;  // indices into `walk` of the frames that made trees
-  uint64_t newestTree = 0;         // the id of the newest tree seen so far
+  // Every timed frame (start, approach and walk), and which of them made trees after the
+  // start: what the quiet figures are taken from.
+  std::vector<double> frames;
+  std::vector<size_t> framesThatMadeTrees;
+  uint64_t newestTree = 0;  // the id of the newest tree seen so far
   size_t trees = 0;
   float z = 0;
   int felled = 0;
@@ -136,6 +146,49 @@ double WorstSpawnExcess(const Run& run, int after) {
         worst = std::max(worst, run.walk[i + static_cast<size_t>(k)] - usual);
   }
   return worst;
+}
+
+// Each frame at its quickest over the walks that replayed the first exactly (the same frames
+// made trees, the same end); `differed` counts those that did not.
+Run Quietest(const std::vector<Run>& runs, int& differed) {
+  Run quiet = runs.front();
+  differed = 0;
+  for (size_t r = 1; r < runs.size(); ++r) {
+    const Run& other = runs[r];
+    if (other.frames.size() != quiet.frames.size() ||
+        other.framesThatMadeTrees != quiet.framesThatMadeTrees ||
+        other.walkSpawns != quiet.walkSpawns || other.felled != quiet.felled ||
+        other.z != quiet.z) {
+      ++differed;
+      continue;
+    }
+    for (size_t i = 0; i < quiet.frames.size(); ++i)
+      quiet.frames[i] = std::min(quiet.frames[i], other.frames[i]);
+    for (size_t i = 0; i < quiet.walk.size(); ++i)
+      quiet.walk[i] = std::min(quiet.walk[i], other.walk[i]);
+  }
+  return quiet;
+}
+
+// The quiet figures: the walk's median, 99th percentile and worst, and the worst frame that
+// made trees after the start, alone and against the frames around it.
+void ReportQuiet(benchmark::State& state, const std::vector<Run>& runs) {
+  int differed = 0;
+  const Run quiet = Quietest(runs, differed);
+  const double median = Quantile(quiet.walk, 0.5);
+  double spawnWorst = 0;
+  for (size_t i : quiet.framesThatMadeTrees) spawnWorst = std::max(spawnWorst, quiet.frames[i]);
+  state.counters["quiet_median_us"] = median;
+  state.counters["quiet_p99_us"] = Quantile(quiet.walk, 0.99);
+  state.counters["quiet_worst_us"] =
+      quiet.walk.empty() ? 0 : *std::max_element(quiet.walk.begin(), quiet.walk.end());
+  state.counters["quiet_spawn_after_start_worst_us"] = spawnWorst;
+  state.counters["quiet_spawn_after_start_over_median"] = median > 0 ? spawnWorst / median : 0;
+  state.counters["quiet_spawn_excess_over_median"] =
+      median > 0 ? WorstSpawnExcess(quiet, 0) / median : 0;
+  state.counters["quiet_walks"] = static_cast<double>(runs.size() - static_cast<size_t>(differed));
+  // Any walk that did not replay the first is a fault of its own: the game must replay.
+  state.counters["walks_that_differed"] = differed;
 }
 
 void Report(benchmark::State& state, const Run& run) {
@@ -198,7 +251,11 @@ double SpawnAwareFrame(GameSession& session, Run& run) {
   const double us = TimedFrame(session);
   if (session.GetScene().ObjectCount() > before) run.spawnWorst = std::max(run.spawnWorst, us);
   run.madeTrees = MadeTrees(session, run) && !loading;
-  if (run.madeTrees) run.spawnAfterStartWorst = std::max(run.spawnAfterStartWorst, us);
+  if (run.madeTrees) {
+    run.spawnAfterStartWorst = std::max(run.spawnAfterStartWorst, us);
+    run.framesThatMadeTrees.push_back(run.frames.size());
+  }
+  run.frames.push_back(us);
   return us;
 }
 
@@ -228,66 +285,74 @@ void Finish(GameSession& session, Run& run) {
   session.Finish();
 }
 
-void FrameInForest(benchmark::State& state) {
-  tl::Log::SetEcho(false);
-  for (auto _ : state) {
-    TempSave save(kForestPrefs);
-    GameSession session;
-    if (!StartSession(state, session, save)) return;
-    tl::Input& input = *session.Built().input;
-    Run run;
-    for (int f = 0; f < kStartFrames; ++f)
-      run.startWorst = std::max(run.startWorst, SpawnAwareFrame(session, run));
+// One whole walk of the forest, from the start of a session to its end.
+bool WalkTheForest(benchmark::State& state, Run& run) {
+  TempSave save(kForestPrefs);
+  GameSession session;
+  if (!StartSession(state, session, save)) return false;
+  tl::Input& input = *session.Built().input;
+  for (int f = 0; f < kStartFrames; ++f)
+    run.startWorst = std::max(run.startWorst, SpawnAwareFrame(session, run));
 
-    run.walk.reserve(kWalkFrames);
-    for (int f = 0; f < kWalkFrames; ++f) {
-      const Walk w = WalkAt(f);
-      input.ScriptSetAxis("Vertical", w.vertical);
-      input.ScriptSetAxis("Horizontal", w.horizontal);
-      WalkFrame(run, SpawnAwareFrame(session, run));
-      CountTrees(session, f, run);
-    }
-    Finish(session, run);
-    Report(state, run);
+  run.walk.reserve(kWalkFrames);
+  for (int f = 0; f < kWalkFrames; ++f) {
+    const Walk w = WalkAt(f);
+    input.ScriptSetAxis("Vertical", w.vertical);
+    input.ScriptSetAxis("Horizontal", w.horizontal);
+    WalkFrame(run, SpawnAwareFrame(session, run));
+    CountTrees(session, f, run);
   }
+  Finish(session, run);
+  return true;
 }
 
 // Into the grass land through its cave door (right of the middle), then on through the crops
 // in walk-and-mow beats. The walk's figures count from the point where the crops stand from
 // 30 behind the player to 25 ahead, as dense as the field gets.
-void FrameInGrassLand(benchmark::State& state) {
-  tl::Log::SetEcho(false);
+bool WalkTheGrassLand(benchmark::State& state, Run& run) {
   constexpr float kDoorX = 3.5f;
   constexpr float kFullCropZ = 60;
   constexpr int kMaxApproach = 3600;
+  TempSave save(kGrassPrefs);
+  GameSession session;
+  if (!StartSession(state, session, save)) return false;
+  tl::Input& input = *session.Built().input;
+  SceneObject* player = session.Built().player;
+  int frame = 0;
+  auto step = [&]() {
+    const glm::vec3 p = player->Position();
+    const bool beforeCave = p.z < 10;
+    const bool toDoor = beforeCave && p.x < kDoorX - 0.1f;
+    input.ScriptSetAxis("Horizontal", toDoor ? 1.0f : 0.0f);
+    input.ScriptSetAxis("Vertical", !toDoor && (beforeCave || frame % 60 < 30) ? 1.0f : 0.0f);
+    ++frame;
+    return SpawnAwareFrame(session, run);
+  };
+  for (int f = 0; f < kStartFrames; ++f) run.startWorst = std::max(run.startWorst, step());
+  for (int f = 0; f < kMaxApproach && player->Position().z < kFullCropZ; ++f) step();
+  run.walk.reserve(kWalkFrames);
+  for (int f = 0; f < kWalkFrames; ++f) {
+    WalkFrame(run, step());
+    CountTrees(session, f, run);
+  }
+  Finish(session, run);
+  return true;
+}
+
+// The first walk's figures, and the quiet ones of all kRepeats.
+void Walks(benchmark::State& state, bool (*walk)(benchmark::State&, Run&)) {
+  tl::Log::SetEcho(false);
   for (auto _ : state) {
-    TempSave save(kGrassPrefs);
-    GameSession session;
-    if (!StartSession(state, session, save)) return;
-    tl::Input& input = *session.Built().input;
-    SceneObject* player = session.Built().player;
-    Run run;
-    int frame = 0;
-    auto step = [&]() {
-      const glm::vec3 p = player->Position();
-      const bool beforeCave = p.z < 10;
-      const bool toDoor = beforeCave && p.x < kDoorX - 0.1f;
-      input.ScriptSetAxis("Horizontal", toDoor ? 1.0f : 0.0f);
-      input.ScriptSetAxis("Vertical", !toDoor && (beforeCave || frame % 60 < 30) ? 1.0f : 0.0f);
-      ++frame;
-      return SpawnAwareFrame(session, run);
-    };
-    for (int f = 0; f < kStartFrames; ++f) run.startWorst = std::max(run.startWorst, step());
-    for (int f = 0; f < kMaxApproach && player->Position().z < kFullCropZ; ++f) step();
-    run.walk.reserve(kWalkFrames);
-    for (int f = 0; f < kWalkFrames; ++f) {
-      WalkFrame(run, step());
-      CountTrees(session, f, run);
-    }
-    Finish(session, run);
-    Report(state, run);
+    std::vector<Run> runs(kRepeats);
+    for (Run& run : runs)
+      if (!walk(state, run)) return;
+    Report(state, runs.front());
+    ReportQuiet(state, runs);
   }
 }
+
+void FrameInForest(benchmark::State& state) { Walks(state, WalkTheForest); }
+void FrameInGrassLand(benchmark::State& state) { Walks(state, WalkTheGrassLand); }
 
 }  // namespace
 
