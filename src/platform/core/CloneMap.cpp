@@ -14,7 +14,21 @@ void NoteCopy(void* handle, FixCopy fix) { tCopying->Note(handle, fix); }
 void ForgetCopy(void* handle) { tCopying->Forget(handle); }
 }  // namespace detail
 
-CloneMap::~CloneMap() { StopNoting(); }
+thread_local CloneMap::Pairs CloneMap::spareMap_;
+thread_local std::vector<CloneMap::Noted> CloneMap::spareNoted_;
+
+CloneMap::CloneMap() {
+  map_.swap(spareMap_);
+  noted_.swap(spareNoted_);
+}
+
+CloneMap::~CloneMap() {
+  StopNoting();
+  map_.clear();
+  noted_.clear();
+  if (map_.capacity() > spareMap_.capacity()) map_.swap(spareMap_);
+  if (noted_.capacity() > spareNoted_.capacity()) noted_.swap(spareNoted_);
+}
 
 void CloneMap::StartNoting() {
   if (noting_) return;
@@ -62,13 +76,20 @@ void CloneMap::FixNoted() {
   // The latest note of a handle says what it is (the whole component handle, not the object
   // handle inside it), so each handle is fixed once, by its last note. Each fix only reads
   // the map and writes its own handle, so the order of handles does not matter.
-  std::stable_sort(noted.begin(), noted.end(), [](const Noted& a, const Noted& b) {
-    return reinterpret_cast<std::uintptr_t>(a.handle) < reinterpret_cast<std::uintptr_t>(b.handle);
+  // (A plain sort with the noting order as the tie-break: a stable sort takes a buffer.)
+  for (size_t i = 0; i < noted.size(); ++i) noted[i].order = i;
+  std::sort(noted.begin(), noted.end(), [](const Noted& a, const Noted& b) {
+    const auto ha = reinterpret_cast<std::uintptr_t>(a.handle);
+    const auto hb = reinterpret_cast<std::uintptr_t>(b.handle);
+    return ha != hb ? ha < hb : a.order < b.order;
   });
   for (size_t i = 0; i < noted.size(); ++i) {
     const bool last = i + 1 == noted.size() || noted[i + 1].handle != noted[i].handle;
     if (noted[i].handle && last) noted[i].fix(noted[i].handle, *this);
   }
+  // The room goes back, for the next copy to note into.
+  noted.clear();
+  if (noted.capacity() > noted_.capacity()) noted_.swap(noted);
 }
 
 void ObjectRef::FixCopy(void* handle, const CloneMap& map) {

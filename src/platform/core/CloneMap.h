@@ -14,7 +14,7 @@ namespace tl {
 // copy, so no component has to do it by hand.
 class CloneMap {
  public:
-  CloneMap() = default;
+  CloneMap();
   CloneMap(const CloneMap&) = delete;
   CloneMap& operator=(const CloneMap&) = delete;
   ~CloneMap();
@@ -72,9 +72,15 @@ class CloneMap {
   struct Noted {
     void* handle;
     detail::FixCopy fix;
+    size_t order = 0;  // its place among the notes, so the latest of a handle is known
   };
+  using Pairs = std::vector<std::pair<const SceneObject*, SceneObject*>>;
   void StopNoting();
-  mutable std::vector<std::pair<const SceneObject*, SceneObject*>> map_;
+  // The lists of the last map, kept for the next: a row of copies then pays no allocation
+  // for its bookkeeping. A map made while another lives starts with empty ones.
+  static thread_local Pairs spareMap_;
+  static thread_local std::vector<Noted> spareNoted_;
+  mutable Pairs map_;
   mutable bool sorted_ = true;
   std::vector<Noted> noted_;
   CloneMap* outer_ = nullptr;

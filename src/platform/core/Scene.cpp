@@ -116,7 +116,7 @@ SceneObject* Scene::CloneTree(const SceneObject& src, SceneObject* parent, Clone
   for (const auto& c : src.components_) {
     std::unique_ptr<Component> copy = c->Clone();
     copy->object_ = o;
-    RegisterComponent(copy.get());
+    RegisterCopy(copy.get(), *c);
     o->components_.push_back(std::move(copy));
     o->typeCache_.clear();
   }
@@ -125,7 +125,9 @@ SceneObject* Scene::CloneTree(const SceneObject& src, SceneObject* parent, Clone
 }
 
 void Scene::FinishCopy(SceneObject* root, CloneMap& map) {
-  std::vector<SceneObject*> stack{root};
+  // Emptied before any hook runs, so a copy that a hook makes finds it empty again.
+  static thread_local std::vector<SceneObject*> stack;
+  stack.push_back(root);
   while (!stack.empty()) {
     SceneObject* o = stack.back();
     stack.pop_back();
@@ -199,14 +201,27 @@ void Scene::SetMainCamera(Camera* camera) {
 // ---- components ----------------------------------------------------------------------------
 
 void Scene::RegisterComponent(Component* c) {
-  c->id_ = ++nextComponentId_;
-  c->hooks_ = c->Hooks();
-  c->regIndex_ = components_.size();
-  components_.push_back(c);
   // try_emplace makes no node for a class already numbered: one allocation less per copy.
   const auto number =
       typeNumbers_.try_emplace(&typeid(*c), static_cast<uint32_t>(typeNumbers_.size()));
-  c->typeNumber_ = number.first->second;
+  Enlist(c, c->Hooks(), number.first->second);
+}
+
+void Scene::RegisterCopy(Component* copy, const Component& original) {
+  // Of the original's class, so its hooks and its number are the original's: no lookup.
+  if (original.object_ && &original.object_->GetScene() == this &&
+      typeid(*copy) == typeid(original))
+    Enlist(copy, original.hooks_, original.typeNumber_);
+  else
+    RegisterComponent(copy);
+}
+
+void Scene::Enlist(Component* c, HookSet hooks, uint32_t typeNumber) {
+  c->id_ = ++nextComponentId_;
+  c->hooks_ = hooks;
+  c->regIndex_ = components_.size();
+  components_.push_back(c);
+  c->typeNumber_ = typeNumber;
   for (auto& index : typeIndexes_)
     if (void* cast = Match(*index, c)) index->items.push_back({c, cast});
 }

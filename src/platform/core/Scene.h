@@ -120,6 +120,7 @@ class Scene {
   // Used by SceneObject and Component.
   SceneObject* Lookup(uint32_t index, uint32_t generation) const;
   void RegisterComponent(Component* c);
+  void RegisterCopy(Component* copy, const Component& original);
   void ActivateComponent(Component* c);    // creation (once) and enabling
   void DeactivateComponent(Component* c);  // disabling
 
@@ -148,6 +149,7 @@ class Scene {
     long madeIn;
   };
 
+  void Enlist(Component* c, HookSet hooks, uint32_t typeNumber);
   SceneObject* NewObject(const std::string& name, SceneObject* parent);
   SceneObject* CloneTree(const SceneObject& src, SceneObject* parent, CloneMap& map);
   void FinishCopy(SceneObject* root, CloneMap& map);

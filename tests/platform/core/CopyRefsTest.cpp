@@ -139,3 +139,52 @@ TEST(CopyRefs, EveryHandleOfAWideCopyPointsIntoTheCopy) {
     }
   }
 }
+
+namespace {
+// Makes a copy of another template as soon as it is made itself, the way a tree makes its
+// broken model: a copy begun while another is being finished.
+class MakesACopy : public Cloneable<MakesACopy> {
+ public:
+  ObjectRef self;
+  ObjectRef other;  // the template to copy
+  ObjectRef made;   // the copy, under this object
+  void OnCreate() override {
+    if (SceneObject* tpl = other.Get()) made = GetScene().Instantiate(*tpl, &Object());
+  }
+};
+}  // namespace
+
+TEST(CopyRefs, ACopyMadeWhileAnotherIsFinishedPointsIntoItselfAndSoDoesTheOther) {
+  Scene scene;
+  scene.Step(0.01f);  // begun: creation steps run inside the call that makes a copy
+  SceneObject* inner = scene.CreateTemplate("inner");
+  auto* fan = inner->Add<Fan>();
+  for (int i = 0; i < 20; ++i) {  // more than the first copy notes: the lists must grow
+    SceneObject* c = scene.CreateObject("c" + std::to_string(i), inner);
+    fan->children.emplace_back(c);
+    fan->parts.emplace_back(c->Add<Part>());
+  }
+  SceneObject* outer = scene.CreateTemplate("outer");
+  auto* maker = outer->Add<MakesACopy>();
+  maker->self = outer;
+  maker->other = inner;
+
+  for (int round = 0; round < 3; ++round) {
+    SceneObject* copy = scene.Instantiate(*outer, glm::vec3(0), glm::quat(1, 0, 0, 0));
+    const MakesACopy* m = copy->Get<MakesACopy>();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->self.Get(), copy) << "round " << round;
+    EXPECT_EQ(m->other.Get(), inner) << "round " << round;
+    SceneObject* made = m->made.Get();
+    ASSERT_NE(made, nullptr) << "round " << round;
+    EXPECT_EQ(made->Parent(), copy);
+    const Fan* f = made->Get<Fan>();
+    ASSERT_NE(f, nullptr);
+    for (int i = 0; i < 20; ++i) {
+      const size_t k = static_cast<size_t>(i);
+      EXPECT_EQ(f->children[k].Get(), made->Child(i)) << "round " << round << ", child " << i;
+      EXPECT_EQ(f->parts[k].Get(), made->Child(i)->Get<Part>())
+          << "round " << round << ", part " << i;
+    }
+  }
+}
