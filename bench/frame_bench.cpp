@@ -5,10 +5,13 @@
 // made trees once the loading screen was down, what making trees added to a frame against the
 // frames around it, and the simulated frames per second.
 //
-// Those come from the first of kRepeats walks. The walk replays exactly, frame for frame, so
-// the same figures are printed again with the prefix "quiet_", taken from each frame at its
-// quickest over all the walks: what the game itself costs, with the machine's own hiccups (a
-// preemption, a cold cache) left out. A worst-of figure is the one a single hiccup spoils.
+// Those come from one walk. The walk replays exactly, frame for frame, so it is made kRepeats
+// times: the others each in a process of its own, forked from this one just before its own
+// walk, so every walk starts from the same state and a first walk's costs (its heap growing,
+// code paths taken for the first time) are in every one. The same figures are printed again
+// with the prefix "quiet_", taken from each frame at its quickest over the walks: what the
+// game itself costs, with the machine's own hiccups (a preemption, another program's load)
+// left out. A worst-of figure is the one a single hiccup spoils.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "GameSession.h"
@@ -339,13 +343,85 @@ bool WalkTheGrassLand(benchmark::State& state, Run& run) {
   return true;
 }
 
-// The first walk's figures, and the quiet ones of all kRepeats.
-void Walks(benchmark::State& state, bool (*walk)(benchmark::State&, Run&)) {
+using WalkFn = bool (*)(benchmark::State&, Run&);
+
+// What the quiet figures need of a walk, through a pipe.
+bool WriteAll(int fd, const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::write(fd, p, size);
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+bool ReadAll(int fd, void* data, size_t size) {
+  char* p = static_cast<char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::read(fd, p, size);
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+template <class T>
+bool WriteList(int fd, const std::vector<T>& v) {
+  const uint64_t n = v.size();
+  return WriteAll(fd, &n, sizeof n) && WriteAll(fd, v.data(), n * sizeof(T));
+}
+template <class T>
+bool ReadList(int fd, std::vector<T>& v) {
+  uint64_t n = 0;
+  if (!ReadAll(fd, &n, sizeof n) || n > (uint64_t{1} << 24)) return false;
+  v.resize(n);
+  return ReadAll(fd, v.data(), n * sizeof(T));
+}
+
+// One walk in a child forked from this process as it stands, its frames read back.
+bool WalkInChild(benchmark::State& state, WalkFn walk, Run& run) {
+  int fds[2];
+  if (::pipe(fds) != 0) return false;
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return false;
+  }
+  if (pid == 0) {
+    ::close(fds[0]);
+    Run mine;
+    const bool ok = walk(state, mine) && WriteList(fds[1], mine.frames) &&
+                    WriteList(fds[1], mine.framesThatMadeTrees) && WriteList(fds[1], mine.walk) &&
+                    WriteList(fds[1], mine.walkSpawns) &&
+                    WriteAll(fds[1], &mine.felled, sizeof mine.felled) &&
+                    WriteAll(fds[1], &mine.z, sizeof mine.z);
+    ::_exit(ok ? 0 : 1);  // not back into the benchmark's own loop
+  }
+  ::close(fds[1]);
+  const bool ok = ReadList(fds[0], run.frames) && ReadList(fds[0], run.framesThatMadeTrees) &&
+                  ReadList(fds[0], run.walk) && ReadList(fds[0], run.walkSpawns) &&
+                  ReadAll(fds[0], &run.felled, sizeof run.felled) &&
+                  ReadAll(fds[0], &run.z, sizeof run.z);
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The figures of one walk, and the quiet ones of kRepeats. The other walks are made first, in
+// children that start from this process as it stands; then this one walks.
+void Walks(benchmark::State& state, WalkFn walk) {
   tl::Log::SetEcho(false);
   for (auto _ : state) {
     std::vector<Run> runs(kRepeats);
-    for (Run& run : runs)
-      if (!walk(state, run)) return;
+    for (size_t i = 1; i < runs.size(); ++i)
+      if (!WalkInChild(state, walk, runs[i])) {
+        state.SkipWithError("a walk in a child process failed");
+        return;
+      }
+    if (!walk(state, runs.front())) return;
     Report(state, runs.front());
     ReportQuiet(state, runs);
   }
