@@ -345,26 +345,23 @@ bool WalkTheGrassLand(benchmark::State& state, Run& run) {
 
 using WalkFn = bool (*)(benchmark::State&, Run&);
 
-// What the quiet figures need of a walk, through a pipe.
-bool WriteAll(int fd, const void* data, size_t size) {
-  const char* p = static_cast<const char*>(data);
+// What the quiet figures need of a walk, through a pipe: `size` bytes moved with `io` (read
+// or write), however many calls that takes.
+template <class Byte, class Io>
+bool Transfer(Io io, int fd, Byte* p, size_t size) {
   while (size > 0) {
-    const ssize_t n = ::write(fd, p, size);
+    const ssize_t n = io(fd, p, size);
     if (n <= 0) return false;
     p += n;
     size -= static_cast<size_t>(n);
   }
   return true;
 }
+bool WriteAll(int fd, const void* data, size_t size) {
+  return Transfer(::write, fd, static_cast<const char*>(data), size);
+}
 bool ReadAll(int fd, void* data, size_t size) {
-  char* p = static_cast<char*>(data);
-  while (size > 0) {
-    const ssize_t n = ::read(fd, p, size);
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
+  return Transfer(::read, fd, static_cast<char*>(data), size);
 }
 template <class T>
 bool WriteList(int fd, const std::vector<T>& v) {
