@@ -113,6 +113,7 @@ class PhysicsWorld : public SceneSystem {
   bool IsSimulated(const RigidBody& b) const;
   // Which physics parts a component's class is (kCollider, kBody, kCharacter).
   uint8_t KindOf(const Component& c) const;
+  RigidBody* BodyOn(const SceneObject& object) const;  // its first rigid body, if any
 
   ContactTracker contacts_;  // first: the dispatcher asks it which pairs anyone hears
   std::unique_ptr<btCollisionConfiguration> config_;

@@ -53,7 +53,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
 
 void PhysicsWorld::Resolve(Collider& c) {
   auto& n = c.native_.value;
-  RigidBody* own = c.Object().Get<RigidBody>();
+  RigidBody* own = BodyOn(c.Object());
   if (!c.isTrigger && own && IsSimulated(*own)) {
     if (n.body != own) RebuildBody(*own);  // takes this collider into the body's shape
     n.stamp = c.Object().WorldStamp();
@@ -122,6 +122,14 @@ void PhysicsWorld::RemoveStandalone(Collider& c) {
   delete n.shape;
   n.object = nullptr;
   n.shape = nullptr;
+}
+
+RigidBody* PhysicsWorld::BodyOn(const SceneObject& object) const {
+  // By class, as MoverOf: the object's own typed look-up would cast every part of a new tree,
+  // and a row of them is made at once.
+  for (const auto& comp : object.Components())
+    if (KindOf(*comp) & kBody) return static_cast<RigidBody*>(comp.get());
+  return nullptr;
 }
 
 const SceneObject* PhysicsWorld::MoverOf(const SceneObject& object) const {
