@@ -301,12 +301,7 @@ struct QuietRig {
     ball->Add<ContactLog>(&log);
   }
   void Box(const char* name, glm::vec3 pos, glm::vec3 size, bool trigger) {
-    SceneObject* o = scene.CreateObject(name);
-    o->SetPosition(pos);
-    auto* b = o->Add<BoxCollider>();
-    b->size = size;
-    b->isTrigger = trigger;
-    o->Add<ContactLog>(&log);
+    MakeBox(scene, name, pos, size, trigger)->Add<ContactLog>(&log);
   }
   // What was heard over the steps, each kind of event once, sorted.
   Events Heard(int steps) {

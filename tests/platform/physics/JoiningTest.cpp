@@ -24,13 +24,7 @@ Events Play(bool staggered) {
   world->SetStaggeredJoining(staggered);
   Events out;
   auto box = [&](const std::string& name, glm::vec3 at, glm::vec3 size, bool trigger) {
-    SceneObject* o = scene.CreateObject(name);
-    o->SetPosition(at);
-    auto* b = o->Add<BoxCollider>();
-    b->size = size;
-    b->isTrigger = trigger;
-    o->Add<ContactLog>(&out);
-    return o;
+    MakeBox(scene, name, at, size, trigger)->Add<ContactLog>(&out);
   };
   auto row = [&](const std::string& name, float z) {
     for (int i = 0; i < 6; ++i) {

@@ -36,17 +36,23 @@ class ContactLog : public Cloneable<ContactLog> {
   std::vector<std::string>* out_;
 };
 
+// An object of its own holding one box collider, a trigger or a solid.
+inline SceneObject* MakeBox(Scene& scene, const std::string& name, glm::vec3 pos, glm::vec3 size,
+                            bool trigger) {
+  SceneObject* o = scene.CreateObject(name);
+  o->SetPosition(pos);
+  auto* b = o->Add<BoxCollider>();
+  b->size = size;
+  b->isTrigger = trigger;
+  return o;
+}
+
 class PhysicsTest : public ::testing::Test {
  protected:
   void SetUp() override { Log::SetEcho(false); }
 
   SceneObject* Box(const std::string& name, glm::vec3 pos, glm::vec3 size, bool trigger) {
-    SceneObject* o = scene.CreateObject(name);
-    o->SetPosition(pos);
-    auto* b = o->Add<BoxCollider>();
-    b->size = size;
-    b->isTrigger = trigger;
-    return o;
+    return MakeBox(scene, name, pos, size, trigger);
   }
   // A kinematic capsule, 2 high, standing on its centre.
   SceneObject* Mover(const std::string& name, glm::vec3 pos) {
