@@ -106,15 +106,13 @@ Walk WalkAt(int frame) {
 // Figures of one run: the walk's frames, and every frame in which new objects were made.
 struct Run {
   std::vector<double> walk;
-  double spawnWorst = 0;  // the worst frame that made objects (rows, a new land)
-  double startWorst = 0;  // the worst of the first kStartFrames frames
-  // The worst frame that made trees with the loading screen already down: the rows that
-  // appear ahead while playing, which must not show as a hitch.
-  double spawnAfterStartWorst = 0;
+  double spawnWorst = 0;           // the worst frame that made objects (rows, a new land)
+  double startWorst = 0;           // the worst of the first kStartFrames frames
   bool madeTrees = false;          // the frame last stepped made trees after the start
   std::vector<size_t> walkSpawns;  // indices into `walk` of the frames that made trees
-  // Every timed frame (start, approach and walk), and which of them made trees after the
-  // start: what the quiet figures are taken from.
+  // Every timed frame (start, approach and walk), and which of them made trees with the
+  // loading screen already down: the rows that appear ahead while playing, which must not
+  // show as a hitch.
   std::vector<double> frames;
   std::vector<size_t> framesThatMadeTrees;
   uint64_t newestTree = 0;  // the id of the newest tree seen so far
@@ -174,22 +172,33 @@ Run Quietest(const std::vector<Run>& runs, int& differed) {
   return quiet;
 }
 
-// The quiet figures: the walk's median, 99th percentile and worst, and the worst frame that
-// made trees after the start, alone and against the frames around it.
+// The figures a walk's frames give, each name with `prefix` in front: its median, 99th
+// percentile and worst frame, and the worst frame that made trees after the start, alone and
+// against the frames around it. Returns the median.
+double WalkFigures(benchmark::State& state, const Run& run, const std::string& prefix) {
+  const double median = Quantile(run.walk, 0.5);
+  auto over = [median](double us) { return median > 0 ? us / median : 0; };
+  double spawnWorst = 0;
+  for (size_t i : run.framesThatMadeTrees) spawnWorst = std::max(spawnWorst, run.frames[i]);
+  const double excess = WorstSpawnExcess(run, 0);
+  state.counters[prefix + "median_us"] = median;
+  // A shared machine preempts now and then: the 99th percentile tells a spike of the game
+  // from one of the machine.
+  state.counters[prefix + "p99_us"] = Quantile(run.walk, 0.99);
+  state.counters[prefix + "worst_us"] =
+      run.walk.empty() ? 0 : *std::max_element(run.walk.begin(), run.walk.end());
+  state.counters[prefix + "spawn_after_start_worst_us"] = spawnWorst;
+  state.counters[prefix + "spawn_after_start_over_median"] = over(spawnWorst);
+  // The same against the frames around each one (see WorstSpawnExcess).
+  state.counters[prefix + "spawn_excess_worst_us"] = excess;
+  state.counters[prefix + "spawn_excess_over_median"] = over(excess);
+  return median;
+}
+
+// The quiet figures, from each frame at its quickest over the walks.
 void ReportQuiet(benchmark::State& state, const std::vector<Run>& runs) {
   int differed = 0;
-  const Run quiet = Quietest(runs, differed);
-  const double median = Quantile(quiet.walk, 0.5);
-  double spawnWorst = 0;
-  for (size_t i : quiet.framesThatMadeTrees) spawnWorst = std::max(spawnWorst, quiet.frames[i]);
-  state.counters["quiet_median_us"] = median;
-  state.counters["quiet_p99_us"] = Quantile(quiet.walk, 0.99);
-  state.counters["quiet_worst_us"] =
-      quiet.walk.empty() ? 0 : *std::max_element(quiet.walk.begin(), quiet.walk.end());
-  state.counters["quiet_spawn_after_start_worst_us"] = spawnWorst;
-  state.counters["quiet_spawn_after_start_over_median"] = median > 0 ? spawnWorst / median : 0;
-  state.counters["quiet_spawn_excess_over_median"] =
-      median > 0 ? WorstSpawnExcess(quiet, 0) / median : 0;
+  WalkFigures(state, Quietest(runs, differed), "quiet_");
   state.counters["quiet_walks"] = static_cast<double>(runs.size() - static_cast<size_t>(differed));
   // Any walk that did not replay the first is a fault of its own: the game must replay.
   state.counters["walks_that_differed"] = differed;
@@ -200,12 +209,7 @@ void Report(benchmark::State& state, const Run& run) {
   for (double us : run.walk) total += us;
   const double mean = run.walk.empty() ? 0 : total / static_cast<double>(run.walk.size());
   state.SetIterationTime(mean * 1e-6);  // the mean frame
-  state.counters["median_us"] = Quantile(run.walk, 0.5);
-  // A shared machine preempts now and then: the 99th percentile tells a spike of the game
-  // from one of the machine.
-  state.counters["p99_us"] = Quantile(run.walk, 0.99);
-  state.counters["worst_us"] =
-      run.walk.empty() ? 0 : *std::max_element(run.walk.begin(), run.walk.end());
+  const double median = WalkFigures(state, run, "");
   state.counters["start_worst_us"] = run.startWorst;
   state.counters["spawn_worst_us"] = run.spawnWorst;
   // Simulated frames per second of the whole walk: how far ahead of real time a headless
@@ -215,17 +219,10 @@ void Report(benchmark::State& state, const Run& run) {
   state.counters["realtime_x"] = mean > 0 ? 1e6 / mean * kDt : 0;
   // How far the worst frame that made objects stands above a plain one; spreading the
   // creation over frames is what brings it down.
-  const double median = Quantile(run.walk, 0.5);
   state.counters["spawn_over_median"] = median > 0 ? run.spawnWorst / median : 0;
   state.counters["start_over_median"] = median > 0 ? run.startWorst / median : 0;
-  state.counters["spawn_after_start_worst_us"] = run.spawnAfterStartWorst;
-  state.counters["spawn_after_start_over_median"] =
-      median > 0 ? run.spawnAfterStartWorst / median : 0;
-  // The same set against the frames around each one (see WorstSpawnExcess), for the spawn
-  // frame itself and for the six after it.
-  const double excess = WorstSpawnExcess(run, 0), afterExcess = WorstSpawnExcess(run, 6);
-  state.counters["spawn_excess_worst_us"] = excess;
-  state.counters["spawn_excess_over_median"] = median > 0 ? excess / median : 0;
+  // What making trees adds to the six frames after it (see WorstSpawnExcess).
+  const double afterExcess = WorstSpawnExcess(run, 6);
   state.counters["after_spawn_excess_worst_us"] = afterExcess;
   state.counters["after_spawn_excess_over_median"] = median > 0 ? afterExcess / median : 0;
   state.counters["walk_spawns"] = static_cast<double>(run.walkSpawns.size());
@@ -255,10 +252,7 @@ double SpawnAwareFrame(GameSession& session, Run& run) {
   const double us = TimedFrame(session);
   if (session.GetScene().ObjectCount() > before) run.spawnWorst = std::max(run.spawnWorst, us);
   run.madeTrees = MadeTrees(session, run) && !loading;
-  if (run.madeTrees) {
-    run.spawnAfterStartWorst = std::max(run.spawnAfterStartWorst, us);
-    run.framesThatMadeTrees.push_back(run.frames.size());
-  }
+  if (run.madeTrees) run.framesThatMadeTrees.push_back(run.frames.size());
   run.frames.push_back(us);
   return us;
 }
