@@ -233,19 +233,32 @@ void AudioSystem::ApplyListenerGain() {
 // ---- records -------------------------------------------------------------------------------
 
 void AudioSystem::AddRecord(PlayRecord record) {
-  if (records_.size() >= kMaxRecords) {
+  if (recordsKept_ >= kMaxRecords) {
     if (droppedRecords_ == 0)
       Log::Error("audio: play records are not being taken; dropping the oldest");
     const std::size_t drop = kMaxRecords / 2;
-    records_.erase(records_.begin(), records_.begin() + static_cast<std::ptrdiff_t>(drop));
+    recordsStart_ = (recordsStart_ + drop) % kMaxRecords;
+    recordsKept_ -= drop;
     droppedRecords_ += drop;
   }
-  records_.push_back(std::move(record));
+  const std::size_t slot = (recordsStart_ + recordsKept_) % kMaxRecords;
+  if (slot < records_.size()) {
+    records_[slot] = std::move(record);
+  } else {
+    // Slots are first used in order, so this is the next one; all of them are made room for
+    // at once, which no later record then pays for.
+    if (records_.capacity() < kMaxRecords) records_.reserve(kMaxRecords);
+    records_.push_back(std::move(record));
+  }
+  ++recordsKept_;
 }
 
 std::vector<PlayRecord> AudioSystem::TakeRecords() {
   std::vector<PlayRecord> out;
-  out.swap(records_);
+  out.reserve(recordsKept_);
+  for (std::size_t i = 0; i < recordsKept_; ++i)
+    out.push_back(std::move(records_[(recordsStart_ + i) % kMaxRecords]));
+  recordsStart_ = recordsKept_ = 0;  // the slots stay for the records to come
   return out;
 }
 

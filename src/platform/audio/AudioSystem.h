@@ -87,7 +87,12 @@ class AudioSystem : public SceneSystem {
 
   std::unique_ptr<AudioDevice> device_;
   std::unordered_map<const AudioSource*, Voices> voices_;
+  // The records as a ring of kMaxRecords slots, oldest at recordsStart_: dropping the oldest
+  // half of a full log moves its start, not the records it keeps, so a sound played while
+  // nobody takes the log costs the same as any other.
   std::vector<PlayRecord> records_;
+  std::size_t recordsStart_ = 0;
+  std::size_t recordsKept_ = 0;
   std::size_t droppedRecords_ = 0;
   bool paused_ = false;
   float masterVolume_ = 1;

@@ -102,6 +102,28 @@ TEST_F(AudioSourceTest, PlaysAreRecordedWithSourceAndClipNames) {
   EXPECT_TRUE(audio->TakeRecords().empty());
 }
 
+TEST_F(AudioSourceTest, AnUntakenLogDropsItsOldestHalfAndKeepsTheRestInOrder) {
+  AudioSystem audio(AudioBackend::Silent);
+  constexpr std::size_t kMax = AudioSystem::kMaxRecords;
+  auto record = [](std::size_t i) { return PlayRecord{"Effects", "c" + std::to_string(i)}; };
+  // A full log makes room for the next record by dropping its oldest half; the error is
+  // logged the first time only. Each take starts the log over.
+  const struct {
+    std::size_t plays, dropped, errors;
+  } takes[] = {{kMax, 0, 0}, {kMax + kMax / 2 + 3, kMax, 1}, {5, 0, 0}, {kMax + 1, kMax / 2, 0}};
+  for (const auto& take : takes) {
+    SCOPED_TRACE(take.plays);
+    std::size_t cursor = Log::Count();
+    for (std::size_t i = 0; i < take.plays; ++i) audio.AddRecord(record(i));
+    const auto records = audio.TakeRecords();
+    ASSERT_EQ(records.size(), take.plays - take.dropped);
+    for (std::size_t i = 0; i < records.size(); ++i)
+      ASSERT_EQ(records[i].clip, record(take.dropped + i).clip) << i;
+    EXPECT_EQ(Log::Since(cursor).size(), take.errors);
+  }
+  EXPECT_TRUE(audio.TakeRecords().empty());
+}
+
 TEST_F(AudioSourceTest, QuietPlacesPlayAndRecordNothing) {
   Scene scene;
   auto* audio = scene.AddSystem<AudioSystem>(AudioBackend::Silent);
