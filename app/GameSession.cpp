@@ -7,6 +7,7 @@
 #include "content/SceneConfig.h"
 #include "game/core/GameManager.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/HeapReserve.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/TextFile.h"
@@ -17,6 +18,9 @@ namespace {
 // A store export of every key the game writes is a few KiB; felled-tree markers add a line
 // each. Far past any real one, and far below what could exhaust memory.
 constexpr std::size_t kImportLimit = 16u << 20;
+// What a long session's play allocates beyond the built scene, with room to spare: a run of
+// thousands of frames grows the heap by a few MiB (new rows, the store's felled-tree markers).
+constexpr std::size_t kHeapReserve = 32u << 20;
 }  // namespace
 
 bool GameSession::Start(const Options& options, tl::AudioBackend audio, std::string& error) {
@@ -78,6 +82,8 @@ bool GameSession::Start(const Options& options, tl::AudioBackend audio, std::str
   if (options.checkInvariants) checker_ = std::make_unique<game::InvariantChecker>();
   frame_->SetBot(bot_.get());
   frame_->SetChecker(checker_.get());
+  // Above the built scene, so that it is play's own allocations that it serves.
+  tl::ReserveHeap(kHeapReserve);
   return true;
 }
 
