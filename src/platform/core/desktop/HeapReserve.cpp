@@ -15,6 +15,11 @@ void ReserveHeap(std::size_t bytes) {
   if (bytes == 0) return;
   // The heap keeps this much free at its top whenever it gives memory back.
   mallopt(M_TOP_PAD, static_cast<int>(bytes));
+  // Setting that stops the C library from raising, as it otherwise would, the size from which
+  // a block gets a mapping of its own once such a block is freed; fixed at the largest it would
+  // raise it to, big buffers that come and go keep coming from the heap instead of being mapped
+  // and faulted in anew each time.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
   // Filled in blocks small enough to come from the heap itself (larger ones get mappings of
   // their own, which freeing hands back), then freed newest first, so that each one joins the
   // free top of the heap as the one above it has.
