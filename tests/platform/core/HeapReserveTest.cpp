@@ -6,14 +6,17 @@
 
 #include "platform/core/HeapReserve.h"
 
-#if defined(__GLIBC__)
+// Only the desktop build's C library keeps a reserve; the sanitizers bring allocators of their
+// own.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#define TL_HEAP_RESERVE_KEPT 1
 #include <sys/resource.h>
 #endif
 
 namespace tl {
 namespace {
 
-#if defined(__GLIBC__)
+#ifdef TL_HEAP_RESERVE_KEPT
 long MinorFaults() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -24,8 +27,8 @@ long MinorFaults() {
 // What a stretch of play allocates, small pieces written as they are made, comes from pages the
 // reserve brought in: had each fresh page faulted in, this would be a thousand faults.
 TEST(HeapReserve, PlayAllocatesFromPagesAlreadyIn) {
-#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "only the C library of the desktop build keeps a reserve";
+#ifndef TL_HEAP_RESERVE_KEPT
+  GTEST_SKIP() << "this build's allocator keeps no reserve";
 #else
   constexpr std::size_t kPlay = 4u << 20;
   ReserveHeap(2 * kPlay);
