@@ -1,6 +1,8 @@
 #include "platform/core/HeapReserve.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #if defined(__GLIBC__)
@@ -13,6 +15,7 @@ namespace tl {
 void ReserveHeap(std::size_t bytes) {
 #if defined(__GLIBC__)
   if (bytes == 0) return;
+  bytes = std::min<std::size_t>(bytes, std::numeric_limits<int>::max());
   // The heap keeps this much free at its top whenever it gives memory back.
   mallopt(M_TOP_PAD, static_cast<int>(bytes));
   // Setting that stops the C library from raising, as it otherwise would, the size from which
