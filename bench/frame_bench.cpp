@@ -370,6 +370,14 @@ bool ReadList(int fd, std::vector<T>& v) {
   return ReadAll(fd, v.data(), n * sizeof(T));
 }
 
+// The parts of a walk that the quiet figures need, in the order they cross the pipe: `list`
+// moves each list, `value` each single value, the same way for the writing and the reading.
+template <class List, class Value>
+bool EachPart(Run& run, List list, Value value) {
+  return list(run.frames) && list(run.framesThatMadeTrees) && list(run.walk) &&
+         list(run.walkSpawns) && value(run.felled) && value(run.z);
+}
+
 // One walk in a child forked from this process as it stands, its frames read back.
 bool WalkInChild(benchmark::State& state, WalkFn walk, Run& run) {
   int fds[2];
@@ -383,18 +391,17 @@ bool WalkInChild(benchmark::State& state, WalkFn walk, Run& run) {
   if (pid == 0) {
     ::close(fds[0]);
     Run mine;
-    const bool ok = walk(state, mine) && WriteList(fds[1], mine.frames) &&
-                    WriteList(fds[1], mine.framesThatMadeTrees) && WriteList(fds[1], mine.walk) &&
-                    WriteList(fds[1], mine.walkSpawns) &&
-                    WriteAll(fds[1], &mine.felled, sizeof mine.felled) &&
-                    WriteAll(fds[1], &mine.z, sizeof mine.z);
+    const int out = fds[1];
+    auto writeList = [out](const auto& v) { return WriteList(out, v); };
+    auto writeValue = [out](const auto& x) { return WriteAll(out, &x, sizeof x); };
+    const bool ok = walk(state, mine) && EachPart(mine, writeList, writeValue);
     ::_exit(ok ? 0 : 1);  // not back into the benchmark's own loop
   }
   ::close(fds[1]);
-  const bool ok = ReadList(fds[0], run.frames) && ReadList(fds[0], run.framesThatMadeTrees) &&
-                  ReadList(fds[0], run.walk) && ReadList(fds[0], run.walkSpawns) &&
-                  ReadAll(fds[0], &run.felled, sizeof run.felled) &&
-                  ReadAll(fds[0], &run.z, sizeof run.z);
+  const int in = fds[0];
+  auto readList = [in](auto& v) { return ReadList(in, v); };
+  auto readValue = [in](auto& x) { return ReadAll(in, &x, sizeof x); };
+  const bool ok = EachPart(run, readList, readValue);
   ::close(fds[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);
