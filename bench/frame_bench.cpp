@@ -11,17 +11,22 @@
 // code paths taken for the first time) are in every one. The same figures are printed again
 // with the prefix "quiet_", taken from each frame at its quickest over the walks: what the
 // game itself costs, with the machine's own hiccups (a preemption, another program's load)
-// left out. A worst-of figure is the one a single hiccup spoils.
+// left out. A worst-of figure is the one a single hiccup spoils. With TL_FRAME_POOL naming a
+// folder, runs of the program also pool their quiet walks there, and print the pool's figures
+// with the prefix "pooled_" (see ReportPooled).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -150,24 +155,31 @@ double WorstSpawnExcess(const Run& run, int after) {
   return worst;
 }
 
+// The same walk frame for frame: the same frames made trees, and it ended the same way.
+bool SameWalk(const Run& a, const Run& b) {
+  return a.frames.size() == b.frames.size() && a.walk.size() == b.walk.size() &&
+         a.framesThatMadeTrees == b.framesThatMadeTrees && a.walkSpawns == b.walkSpawns &&
+         a.felled == b.felled && a.z == b.z;
+}
+
+// Each frame of `into` at its quickest of the two walks, which must be the same walk.
+void KeepQuickest(Run& into, const Run& other) {
+  for (size_t i = 0; i < into.frames.size(); ++i)
+    into.frames[i] = std::min(into.frames[i], other.frames[i]);
+  for (size_t i = 0; i < into.walk.size(); ++i)
+    into.walk[i] = std::min(into.walk[i], other.walk[i]);
+}
+
 // Each frame at its quickest over the walks that replayed the first exactly (the same frames
 // made trees, the same end); `differed` counts those that did not.
 Run Quietest(const std::vector<Run>& runs, int& differed) {
   Run quiet = runs.front();
   differed = 0;
   for (size_t r = 1; r < runs.size(); ++r) {
-    const Run& other = runs[r];
-    if (other.frames.size() != quiet.frames.size() ||
-        other.framesThatMadeTrees != quiet.framesThatMadeTrees ||
-        other.walkSpawns != quiet.walkSpawns || other.felled != quiet.felled ||
-        other.z != quiet.z) {
+    if (SameWalk(quiet, runs[r]))
+      KeepQuickest(quiet, runs[r]);
+    else
       ++differed;
-      continue;
-    }
-    for (size_t i = 0; i < quiet.frames.size(); ++i)
-      quiet.frames[i] = std::min(quiet.frames[i], other.frames[i]);
-    for (size_t i = 0; i < quiet.walk.size(); ++i)
-      quiet.walk[i] = std::min(quiet.walk[i], other.walk[i]);
   }
   return quiet;
 }
@@ -195,13 +207,17 @@ double WalkFigures(benchmark::State& state, const Run& run, const std::string& p
   return median;
 }
 
-// The quiet figures, from each frame at its quickest over the walks.
-void ReportQuiet(benchmark::State& state, const std::vector<Run>& runs) {
+// The quiet figures, from each frame at its quickest over the walks. Returns that walk, and in
+// `walks` how many walks it stands for.
+Run ReportQuiet(benchmark::State& state, const std::vector<Run>& runs, uint64_t& walks) {
   int differed = 0;
-  WalkFigures(state, Quietest(runs, differed), "quiet_");
-  state.counters["quiet_walks"] = static_cast<double>(runs.size() - static_cast<size_t>(differed));
+  Run quiet = Quietest(runs, differed);
+  WalkFigures(state, quiet, "quiet_");
+  walks = runs.size() - static_cast<size_t>(differed);
+  state.counters["quiet_walks"] = static_cast<double>(walks);
   // Any walk that did not replay the first is a fault of its own: the game must replay.
   state.counters["walks_that_differed"] = differed;
+  return quiet;
 }
 
 void Report(benchmark::State& state, const Run& run) {
@@ -378,6 +394,58 @@ bool EachPart(Run& run, List list, Value value) {
          list(run.walkSpawns) && value(run.felled) && value(run.z);
 }
 
+// The pool of quiet walks that runs of this program share (see ReportPooled): how many walks
+// it stands for, then the walk's parts as they cross the pipe.
+bool ReadPool(const fs::path& file, Run& run, uint64_t& walks) {
+  const int in = ::open(file.c_str(), O_RDONLY);
+  if (in < 0) return false;
+  auto readList = [in](auto& v) { return ReadList(in, v); };
+  auto readValue = [in](auto& x) { return ReadAll(in, &x, sizeof x); };
+  const bool ok = readValue(walks) && EachPart(run, readList, readValue);
+  ::close(in);
+  return ok;
+}
+bool WritePool(const fs::path& file, Run& run, uint64_t walks) {
+  // Written aside and moved over the old one, so a run cut short leaves the pool as it was.
+  const fs::path part = file.string() + ".part";
+  const int out = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (out < 0) return false;
+  auto writeList = [out](const auto& v) { return WriteList(out, v); };
+  auto writeValue = [out](const auto& x) { return WriteAll(out, &x, sizeof x); };
+  const bool ok = writeValue(walks) && EachPart(run, writeList, writeValue);
+  if (::close(out) != 0 || !ok) return false;
+  std::error_code ec;
+  fs::rename(part, file, ec);
+  return !ec;
+}
+
+// With TL_FRAME_POOL naming a folder, this run's quiet walk is folded into the one kept there
+// for `world` by the runs before it, each frame at its quickest of them all, and the figures
+// of that pool are printed with the prefix "pooled_". A machine that is busy through a whole
+// run spoils that run's quiet figures, since each walk of it is slowed alike, but hardly the
+// pool's, when the runs are spread out in time. A pool of a different walk (another build of
+// the game) is started afresh.
+void ReportPooled(benchmark::State& state, const char* world, const Run& quiet, uint64_t walks) {
+  const char* dir = std::getenv("TL_FRAME_POOL");
+  if (!dir || !*dir) return;
+  const fs::path file = fs::path(dir) / (std::string(world) + ".walks");
+  Run pool;
+  uint64_t pooled = 0;
+  if (ReadPool(file, pool, pooled) && SameWalk(pool, quiet)) {
+    KeepQuickest(pool, quiet);
+    pooled += walks;
+  } else {
+    pool = quiet;
+    pooled = walks;
+  }
+  if (!WritePool(file, pool, pooled)) {
+    std::fprintf(stderr, "frame_bench: cannot keep the pool of walks in %s\n", file.c_str());
+    return;
+  }
+  WalkFigures(state, pool, "pooled_");
+  state.counters["pooled_walks"] = static_cast<double>(pooled);
+}
+
 // One walk in a child forked from this process as it stands, its frames read back.
 bool WalkInChild(benchmark::State& state, WalkFn walk, Run& run) {
   int fds[2];
@@ -410,7 +478,7 @@ bool WalkInChild(benchmark::State& state, WalkFn walk, Run& run) {
 
 // The figures of one walk, and the quiet ones of kRepeats. The other walks are made first, in
 // children that start from this process as it stands; then this one walks.
-void Walks(benchmark::State& state, WalkFn walk) {
+void Walks(benchmark::State& state, WalkFn walk, const char* world) {
   tl::Log::SetEcho(false);
   for (auto _ : state) {
     std::vector<Run> runs(kRepeats);
@@ -421,12 +489,14 @@ void Walks(benchmark::State& state, WalkFn walk) {
       }
     if (!walk(state, runs.front())) return;
     Report(state, runs.front());
-    ReportQuiet(state, runs);
+    uint64_t walks = 0;
+    const Run quiet = ReportQuiet(state, runs, walks);
+    ReportPooled(state, world, quiet, walks);
   }
 }
 
-void FrameInForest(benchmark::State& state) { Walks(state, WalkTheForest); }
-void FrameInGrassLand(benchmark::State& state) { Walks(state, WalkTheGrassLand); }
+void FrameInForest(benchmark::State& state) { Walks(state, WalkTheForest, "forest"); }
+void FrameInGrassLand(benchmark::State& state) { Walks(state, WalkTheGrassLand, "grass"); }
 
 }  // namespace
 
