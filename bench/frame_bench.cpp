@@ -423,8 +423,8 @@ bool WritePool(const fs::path& file, Run& run, uint64_t walks) {
 // for `world` by the runs before it, each frame at its quickest of them all, and the figures
 // of that pool are printed with the prefix "pooled_". A machine that is busy through a whole
 // run spoils that run's quiet figures, since each walk of it is slowed alike, but hardly the
-// pool's, when the runs are spread out in time. A pool of a different walk (another build of
-// the game) is started afresh.
+// pool's, when the runs are spread out in time. A pool that cannot be read, or that holds a
+// different walk (another build of the game), is started afresh.
 void ReportPooled(benchmark::State& state, const char* world, const Run& quiet, uint64_t walks) {
   const char* dir = std::getenv("TL_FRAME_POOL");
   if (!dir || !*dir) return;
