@@ -394,14 +394,24 @@ bool EachPart(Run& run, List list, Value value) {
          list(run.walkSpawns) && value(run.felled) && value(run.z);
 }
 
+// A walk's parts written to, or read from, a pipe or a file.
+bool WriteWalk(int out, Run& run) {
+  auto writeList = [out](const auto& v) { return WriteList(out, v); };
+  auto writeValue = [out](const auto& x) { return WriteAll(out, &x, sizeof x); };
+  return EachPart(run, writeList, writeValue);
+}
+bool ReadWalk(int in, Run& run) {
+  auto readList = [in](auto& v) { return ReadList(in, v); };
+  auto readValue = [in](auto& x) { return ReadAll(in, &x, sizeof x); };
+  return EachPart(run, readList, readValue);
+}
+
 // The pool of quiet walks that runs of this program share (see ReportPooled): how many walks
 // it stands for, then the walk's parts as they cross the pipe.
 bool ReadPool(const fs::path& file, Run& run, uint64_t& walks) {
   const int in = ::open(file.c_str(), O_RDONLY);
   if (in < 0) return false;
-  auto readList = [in](auto& v) { return ReadList(in, v); };
-  auto readValue = [in](auto& x) { return ReadAll(in, &x, sizeof x); };
-  const bool ok = readValue(walks) && EachPart(run, readList, readValue);
+  const bool ok = ReadAll(in, &walks, sizeof walks) && ReadWalk(in, run);
   ::close(in);
   return ok;
 }
@@ -410,9 +420,7 @@ bool WritePool(const fs::path& file, Run& run, uint64_t walks) {
   const fs::path part = file.string() + ".part";
   const int out = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (out < 0) return false;
-  auto writeList = [out](const auto& v) { return WriteList(out, v); };
-  auto writeValue = [out](const auto& x) { return WriteAll(out, &x, sizeof x); };
-  const bool ok = writeValue(walks) && EachPart(run, writeList, writeValue);
+  const bool ok = WriteAll(out, &walks, sizeof walks) && WriteWalk(out, run);
   if (::close(out) != 0 || !ok) return false;
   std::error_code ec;
   fs::rename(part, file, ec);
@@ -459,17 +467,11 @@ bool WalkInChild(benchmark::State& state, WalkFn walk, Run& run) {
   if (pid == 0) {
     ::close(fds[0]);
     Run mine;
-    const int out = fds[1];
-    auto writeList = [out](const auto& v) { return WriteList(out, v); };
-    auto writeValue = [out](const auto& x) { return WriteAll(out, &x, sizeof x); };
-    const bool ok = walk(state, mine) && EachPart(mine, writeList, writeValue);
+    const bool ok = walk(state, mine) && WriteWalk(fds[1], mine);
     ::_exit(ok ? 0 : 1);  // not back into the benchmark's own loop
   }
   ::close(fds[1]);
-  const int in = fds[0];
-  auto readList = [in](auto& v) { return ReadList(in, v); };
-  auto readValue = [in](auto& x) { return ReadAll(in, &x, sizeof x); };
-  const bool ok = EachPart(run, readList, readValue);
+  const bool ok = ReadWalk(fds[0], run);
   ::close(fds[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);
